@@ -1,0 +1,16 @@
+/* Every record of the host interface. */
+#ifndef LWHOST_LWHOST_H
+#define LWHOST_LWHOST_H
+
+#include "lwhost/channels.h"
+#include "lwhost/eval.h"
+#include "lwhost/handler.h"
+#include "lwhost/items.h"
+#include "lwhost/messages.h"
+#include "lwhost/module.h"
+#include "lwhost/panels.h"
+#include "lwhost/scene.h"
+#include "lwhost/state.h"
+#include "lwhost/types.h"
+
+#endif

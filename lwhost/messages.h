@@ -1,0 +1,30 @@
+/* Message services: "Info Messages" and "Info Messages 2". */
+#ifndef LWHOST_MESSAGES_H
+#define LWHOST_MESSAGES_H
+
+#include "lwhost/types.h"
+
+#define LWMESSAGEFUNCS_GLOBAL "Info Messages"
+#define LWMESSAGEFUNCS2_GLOBAL "Info Messages 2"
+
+/* Each message has a first and a second line (either may be null). */
+typedef struct st_LWMessageFuncs {
+    void (*info)(const char *line1, const char *line2);
+    void (*error)(const char *line1, const char *line2);
+    void (*warning)(const char *line1, const char *line2);
+} LWMessageFuncs;
+
+/* Answers of the questions of version 2. */
+enum { LWMSG_NO = 0, LWMSG_YES = 1, LWMSG_CANCEL = 2, LWMSG_OK = 1 };
+
+typedef struct st_LWMessageFuncs2 {
+    void (*info)(const char *line1, const char *line2);
+    void (*error)(const char *line1, const char *line2);
+    void (*warning)(const char *line1, const char *line2);
+    int (*okCancel)(const char *title, const char *line1, const char *line2);     /* 1 OK, 0 cancel */
+    int (*yesNo)(const char *title, const char *line1, const char *line2);        /* 1 yes, 0 no */
+    int (*yesNoCancel)(const char *title, const char *line1, const char *line2);  /* 2 yes, 1 no, 0 cancel */
+    int (*yesNoAll)(const char *title, const char *line1, const char *line2);     /* 3 all, 2 yes, 1 no, 0 cancel */
+} LWMessageFuncs2;
+
+#endif

@@ -1,0 +1,37 @@
+// The simulated host's one log: every message shown, command issued, panel opened and
+// closed and file written, in order. Tests assert on it; the CLI prints it.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace lwsim {
+
+enum class EventKind { Info, Error, Warning, Question, Command, PanelOpen, PanelClose, FileWritten, Note };
+
+struct Event {
+    EventKind kind;
+    std::string title;   // panel or question title, command name, file path
+    std::string line1;
+    std::string line2;
+};
+
+const char *eventKindName(EventKind kind);
+std::string formatEvent(const Event &event);  // one line, as the CLI prints it
+
+class EventLog {
+public:
+    void append(Event event);
+    const std::vector<Event> &events() const { return events_; }
+    std::vector<Event> ofKind(EventKind kind) const;
+    void clear() { events_.clear(); }
+    // Called for each event as it is appended (the CLI echoes messages to stderr).
+    void setEcho(std::function<void(const Event &)> echo) { echo_ = std::move(echo); }
+
+private:
+    std::vector<Event> events_;
+    std::function<void(const Event &)> echo_;
+};
+
+}  // namespace lwsim
