@@ -5,11 +5,13 @@
 #include "lwhost/channels.h"
 #include "lwhost/eval.h"
 #include "lwhost/handler.h"
+#include "lwhost/instupdate.h"
 #include "lwhost/items.h"
 #include "lwhost/messages.h"
 #include "lwhost/module.h"
 #include "lwhost/panels.h"
 #include "lwhost/scene.h"
+#include "lwhost/sceneobjects.h"
 #include "lwhost/state.h"
 #include "lwhost/types.h"
 
