@@ -4,6 +4,7 @@
 
 #include "lwhost/channels.h"
 #include "lwhost/eval.h"
+#include "lwhost/files.h"
 #include "lwhost/handler.h"
 #include "lwhost/instupdate.h"
 #include "lwhost/items.h"
@@ -14,5 +15,6 @@
 #include "lwhost/sceneobjects.h"
 #include "lwhost/state.h"
 #include "lwhost/types.h"
+#include "lwhost/xpanel.h"
 
 #endif
