@@ -40,6 +40,10 @@ typedef struct st_LWPanControlDesc {
     int (*count)(void *userData);                         /* custom popup and list boxes */
     const char *(*name)(void *userData, int index);
     void *userData;
+    /* Multi-column list boxes: the width of column `column` (0 after the last column) and the
+       text of a cell (row -1: the column's heading). Without them a list has one column, `name`. */
+    int (*columnWidth)(void *userData, int column);
+    const char *(*cellName)(void *userData, int row, int column);
 } LWPanControlDesc;
 
 /* Panel open flags. */
@@ -53,6 +57,10 @@ enum {
 
 typedef void (*LWControlEvent)(LWControlID ctl, void *userData);
 typedef void (*LWPanelEvent)(LWPanelID panel, void *userData);
+typedef void (*LWPanelKeyEvent)(LWPanelID panel, void *userData, int key);  /* key: its character, or LWKEY_* */
+
+/* Keys other than characters, as a panel's key event receives them. */
+enum { LWKEY_UP = 0x1001, LWKEY_DOWN = 0x1002, LWKEY_LEFT = 0x1003, LWKEY_RIGHT = 0x1004 };
 
 typedef struct st_LWPanelFuncs {
     int version;
@@ -89,6 +97,14 @@ typedef struct st_LWPanelFuncs {
     /* Multi-selection lists: whether row `index` is selected, and setting it. */
     int (*isSelected)(LWControlID ctl, int index);
     void (*select)(LWControlID ctl, int index, int selected);
+
+    /* Keys pressed while the panel has the focus (a panel that takes all keys). */
+    void (*setKeyEvent)(LWPanelID panel, LWPanelKeyEvent event, void *userData);
+    /* The panel's own drawing: the draw event runs when the panel opens and on draw(); inside it
+       drawText puts a line of text at (x, y). */
+    void (*setDrawEvent)(LWPanelID panel, LWPanelEvent event, void *userData);
+    void (*draw)(LWPanelID panel);
+    void (*drawText)(LWPanelID panel, const char *text, int x, int y);
 } LWPanelFuncs;
 
 #endif

@@ -28,6 +28,7 @@ std::string formatEvent(const Event &event) {
     if (!event.title.empty()) out += " [" + event.title + "]";
     if (!event.line1.empty()) out += " " + event.line1;
     if (!event.line2.empty()) out += " / " + event.line2;
+    if (!event.answer.empty()) out += " -> " + event.answer;
     return out;
 }
 

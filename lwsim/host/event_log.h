@@ -15,6 +15,7 @@ struct Event {
     std::string title;   // panel or question title, command name, file path
     std::string line1;
     std::string line2;
+    std::string answer;  // Question: the answer taken ("ok", "cancel", "yes", "no", "all")
 };
 
 const char *eventKindName(EventKind kind);
