@@ -15,6 +15,10 @@
 #include "lwhost/sceneobjects.h"
 #include "lwhost/state.h"
 #include "lwhost/types.h"
+#include "lwhost/images.h"
+#include "lwhost/meshes.h"
+#include "lwhost/modeler.h"
+#include "lwhost/surfaces.h"
 #include "lwhost/xpanel.h"
 
 #endif
