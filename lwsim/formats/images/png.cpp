@@ -1,0 +1,118 @@
+// PNG through libpng: 8-bit RGB, no interlace. libpng reports errors by longjmp, so the
+// functions that call it hold only plain data between setjmp and the calls.
+#include "lwsim/formats/images/atomic_file.h"
+#include "lwsim/formats/images/image.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+namespace lwsim::images {
+
+namespace {
+
+struct PngSink {
+    std::FILE *file = nullptr;            // either a file ...
+    std::vector<uint8_t> *memory = nullptr;  // ... or memory
+    bool failed = false;
+    char message[200] = "";
+};
+
+void onError(png_structp png, png_const_charp msg) {
+    auto *sink = static_cast<PngSink *>(png_get_error_ptr(png));
+    std::snprintf(sink->message, sizeof sink->message, "%s", msg ? msg : "PNG error");
+    png_longjmp(png, 1);
+}
+void onWarning(png_structp, png_const_charp) {}
+
+void onWrite(png_structp png, png_bytep data, png_size_t length) {
+    auto *sink = static_cast<PngSink *>(png_get_io_ptr(png));
+    if (sink->memory) {
+        sink->memory->insert(sink->memory->end(), data, data + length);
+    } else if (std::fwrite(data, 1, length, sink->file) != length) {
+        sink->failed = true;
+        png_error(png, "write failed");
+    }
+}
+void onFlush(png_structp png) {
+    auto *sink = static_cast<PngSink *>(png_get_io_ptr(png));
+    if (sink->file) std::fflush(sink->file);
+}
+
+// Returns true when the whole image was encoded into the sink.
+bool encode(const Image &image, PngSink &sink) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, onError, onWarning);
+    if (!png) return std::snprintf(sink.message, sizeof sink.message, "out of memory"), false;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        return false;
+    }
+    png_set_write_fn(png, &sink, onWrite, onFlush);
+    png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < image.height; ++y) png_write_row(png, const_cast<png_bytep>(image.pixel(0, y)));
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
+
+WriteResult writePng(const Image &image, const std::string &path) {
+    if (image.width <= 0 || image.height <= 0) return "the image is empty";
+    return writeFileAtomically(path, [&](std::FILE *f, std::string &why) {
+        PngSink sink;
+        sink.file = f;
+        if (encode(image, sink)) return true;
+        why = sink.message;
+        return false;
+    });
+}
+
+std::optional<std::vector<uint8_t>> encodePng(const Image &image, std::string &error) {
+    std::vector<uint8_t> bytes;
+    PngSink sink;
+    sink.memory = &bytes;
+    if (image.width <= 0 || image.height <= 0) return error = "the image is empty", std::nullopt;
+    if (!encode(image, sink)) return error = sink.message, std::nullopt;
+    return bytes;
+}
+
+std::optional<Image> readPng(const std::string &path, std::string &error) {
+    png_image reader;
+    std::memset(&reader, 0, sizeof reader);
+    reader.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&reader, path.c_str()))
+        return error = path + ": " + reader.message, std::nullopt;
+    constexpr png_uint_32 kMaxSide = 65536;
+    if (reader.width == 0 || reader.height == 0 || reader.width > kMaxSide || reader.height > kMaxSide ||
+        uint64_t(reader.width) * reader.height > (uint64_t(1) << 28)) {
+        png_image_free(&reader);
+        return error = path + ": PNG too large", std::nullopt;
+    }
+    reader.format = PNG_FORMAT_RGB;
+    Image image(int(reader.width), int(reader.height));
+    if (!png_image_finish_read(&reader, nullptr, image.rgb.data(), 0, nullptr)) {
+        error = path + ": " + reader.message;
+        png_image_free(&reader);
+        return std::nullopt;
+    }
+    return image;
+}
+
+std::optional<Image> readImage(const std::string &path, std::string &error) {
+    std::string ext = path.size() >= 4 ? path.substr(path.size() - 4) : "";
+    for (char &c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (ext == ".bmp") return readBmp(path, error);
+    if (ext == ".tga") return readTga(path, error);
+    if (ext == ".png") return readPng(path, error);
+    error = path + ": unknown image type";
+    return std::nullopt;
+}
+
+}  // namespace lwsim::images
