@@ -1,0 +1,107 @@
+// "File Request 2": the file dialog, answered by the scripted user's `file PATH`.
+#include "lwhost/files.h"
+#include "lwhost/module.h"
+#include "lwsim/host/host.h"
+#include "lwsim/ui/records.h"
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace lwsim {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RequestKind {
+    int reqType;
+    const char *name;
+};
+constexpr RequestKind kKinds[] = {{FREQ_LOAD, "load"}, {FREQ_SAVE, "save"}, {FREQ_DIRECTORY, "directory"}};
+
+const char *kindName(int reqType) {
+    for (const auto &k : kKinds)
+        if (k.reqType == reqType) return k.name;
+    return nullptr;
+}
+
+bool fits(const std::string &s, int capacity) { return capacity > 0 && s.size() < static_cast<size_t>(capacity); }
+
+void put(char *buf, const std::string &s) {
+    std::memcpy(buf, s.data(), s.size());
+    buf[s.size()] = '\0';
+}
+
+// The starting directory of a request, as the dialog would show it.
+std::string startDirectory(const LWFileReqLocal &req) {
+    size_t n = strnlen(req.path, static_cast<size_t>(req.pathLen));
+    if (n > 0 && n < static_cast<size_t>(req.pathLen)) return std::string(req.path, n);
+    std::error_code ec;
+    fs::path cwd = fs::current_path(ec);
+    return ec ? std::string(".") : cwd.string();
+}
+
+int request(Host &host, LWFileReqLocal &req) {
+    const std::string title = req.title;
+    host.log().append({EventKind::PanelOpen, title, "file request", kindName(req.reqType)});
+    std::optional<UserAction> answer = host.user().takeIf(UserAction::Kind::File);
+    if (!answer) {
+        host.log().append({EventKind::Note, title, "no scripted answer", "file request cancelled"});
+        host.log().append({EventKind::PanelClose, title, "cancel", ""});
+        req.result = FREQ_CANCELLED;
+        return AFUNC_OK;
+    }
+    // A name typed into a dialog is taken in the folder the dialog shows.
+    fs::path chosen(answer->value);
+    if (chosen.is_relative()) chosen = fs::path(startDirectory(req)) / chosen;
+    chosen = chosen.lexically_normal();
+    std::string full = chosen.string();
+    std::string dir, base;
+    if (req.reqType == FREQ_DIRECTORY) {
+        if (full.size() > 1 && full.back() == '/') full.pop_back();
+        dir = full;
+    } else {
+        if (!chosen.has_filename()) {
+            host.log().append({EventKind::Error, title, "\"" + answer->value + "\" names no file", "file request failed"});
+            host.log().append({EventKind::PanelClose, title, "cancel", ""});
+            req.result = FREQ_FAILED;
+            return AFUNC_OK;
+        }
+        dir = chosen.parent_path().string();
+        base = chosen.filename().string();
+    }
+    if (!fits(dir, req.pathLen) || !fits(base, req.baseNameLen) || !fits(full, req.fullNameLen)) {
+        host.log().append({EventKind::Error, title, "\"" + full + "\" is too long for the request's buffers",
+                           "file request failed"});
+        host.log().append({EventKind::PanelClose, title, "cancel", ""});
+        req.result = FREQ_FAILED;
+        return AFUNC_OK;
+    }
+    put(req.path, dir);
+    put(req.baseName, base);
+    put(req.fullName, full);
+    req.result = FREQ_CHOSEN;
+    host.log().append({EventKind::PanelClose, title, "ok", full});
+    return AFUNC_OK;
+}
+
+int fileRequest(int version, LWFileReqLocal *req) {
+    return guarded(static_cast<int>(AFUNC_BADLOCAL), [&]() -> int {
+        if (!req) return AFUNC_BADLOCAL;
+        req->result = FREQ_FAILED;
+        if (version != LWFILEREQ_VERSION) return AFUNC_BADVERSION;
+        if (!req->title || !kindName(req->reqType) || !req->path || !req->baseName || !req->fullName ||
+            req->pathLen <= 0 || req->baseNameLen <= 0 || req->fullNameLen <= 0)
+            return AFUNC_BADLOCAL;
+        Host *host = Host::current();
+        if (!host) return AFUNC_BADGLOBAL;
+        return request(*host, *req);
+    });
+}
+
+}  // namespace
+
+void *fileRequestRecord() { return reinterpret_cast<void *>(&fileRequest); }
+
+}  // namespace lwsim
