@@ -93,7 +93,7 @@ public:
     double run() {
         skipBlanks();
         if (p_ == end_) {
-            fail(p_, kEmpty);
+            fail(begin_, kEmpty);
             return 0.0;
         }
         double v = sum();

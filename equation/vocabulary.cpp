@@ -65,7 +65,8 @@ constexpr double kEpsilon0 = 8.8541878128e-12;    // F/m, CODATA 2018
 constexpr double kGravitation = 6.67430e-11;      // m^3/(kg s^2), CODATA 2018
 constexpr double kEarthGM = 3.986004e14;          // m^3/s^2, IAU 2015 Resolution B3 nominal
 constexpr double kSunGM = 1.3271244e20;           // m^3/s^2, IAU 2015 Resolution B3 nominal
-constexpr double kPsi = kPoundForce / (12.0 * kFoot * 12.0 * kFoot);  // Pa, lbf/in^2
+constexpr double kInch = kFoot / 12.0;
+constexpr double kPsi = kPoundForce / (kInch * kInch);  // Pa, lbf/in^2
 
 // The named constants, sorted by name, in SI units unless the name says otherwise. Values
 // marked exact are exact by definition; the others carry the source they come from.
