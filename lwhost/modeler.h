@@ -40,7 +40,7 @@ enum { EDDF_SELECT = 1 << 0, EDDF_DELETE = 1 << 1 };
 
 typedef struct st_EDPointInfo {
     LWPntID pnt;
-    int layer;              /* layer number as stored in the object */
+    int layer;              /* 1-based layer number (the file's layer number + 1) */
     unsigned int flags;     /* EDDF_* */
     double position[3];
 } EDPointInfo;
@@ -62,7 +62,7 @@ typedef EDError EDPolyScanFunc(void *data, const EDPolygonInfo *info);
 /* One open edit of the current object, from editBegin to done. */
 typedef struct st_MeshEditOp {
     void *state;                                                                /* pass to every entry */
-    int layerNum;                                                               /* primary layer number */
+    int layerNum;                                                               /* 1-based number of the primary layer */
     /* Ends the edit: EDERR_NONE keeps the changes, anything else drops them. */
     void (*done)(void *state, EDError error, int selectionMode);
     int (*pointCount)(void *state, int layerMode, int countMode);               /* OPLYR_*, EDCOUNT_* */
@@ -95,7 +95,7 @@ typedef struct st_LWModCommand {
 /* "LWM: State Query 3": Modeler's current state. */
 typedef struct st_LWStateQueryFuncs {
     int (*numLayers)(void);                                 /* layers of the current object */
-    unsigned int (*layerMask)(int which);                   /* bit n: layer n+1 is in OPLYR_FG, _BG or _SELECT */
+    unsigned int (*layerMask)(int which);                   /* OPLYR_FG, _BG or _SELECT: bit n set when layer n+1 is in it */
     const char *(*surface)(void);                           /* current surface name, or null */
     const char *(*object)(void);                            /* current object's name (its file name when saved), or null */
     const char *(*vmap)(LWID type);                         /* current vertex map of that type, or null */

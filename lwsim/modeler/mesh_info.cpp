@@ -1,0 +1,194 @@
+// "Mesh info" of one layer: scans, positions, vertex maps and polygon tags.
+#include "lwsim/modeler/modeler_session.h"
+#include "lwsim/modeler/records.h"
+
+namespace lwsim {
+
+namespace {
+
+MeshInfoRecord *rec(LWMeshInfoID info) { return info ? static_cast<MeshInfoRecord *>(info->priv) : nullptr; }
+
+const lwo::Layer *layerOf(LWMeshInfoID info) {
+    MeshInfoRecord *r = rec(info);
+    if (!r || r->layer >= r->session->mesh().layers.size()) return nullptr;
+    return &r->session->mesh().layers[r->layer];
+}
+
+bool point(LWMeshInfoID info, LWPntID id, uint32_t &index) {
+    size_t layer, p;
+    const lwo::Layer *l = layerOf(info);
+    if (!l || !decodePoint(id, layer, p) || layer != rec(info)->layer || p >= l->points.size()) return false;
+    index = uint32_t(p);
+    return true;
+}
+
+const lwo::Polygon *polygon(LWMeshInfoID info, LWPolID id, uint32_t *index = nullptr) {
+    size_t layer, p;
+    const lwo::Layer *l = layerOf(info);
+    if (!l || !decodePolygon(id, layer, p) || layer != rec(info)->layer || p >= l->polygons.size()) return nullptr;
+    if (index) *index = uint32_t(p);
+    return &l->polygons[p];
+}
+
+void destroy(LWMeshInfoID) {}  // host-owned
+int numPoints(LWMeshInfoID info) {
+    return guard(0, [&] { const auto *l = layerOf(info); return l ? int(l->points.size()) : 0; });
+}
+int numPolygons(LWMeshInfoID info) {
+    return guard(0, [&] { const auto *l = layerOf(info); return l ? int(l->polygons.size()) : 0; });
+}
+
+int scanPoints(LWMeshInfoID info, LWPntScanFunc *fn, void *data) {
+    return guard(0, [&] {
+        const auto *l = layerOf(info);
+        if (!l || !fn) return 0;
+        for (size_t i = 0; i < l->points.size(); ++i)
+            if (int r = fn(data, pointId(rec(info)->layer, i))) return r;
+        return 0;
+    });
+}
+
+int scanPolys(LWMeshInfoID info, LWPolScanFunc *fn, void *data) {
+    return guard(0, [&] {
+        const auto *l = layerOf(info);
+        if (!l || !fn) return 0;
+        for (size_t i = 0; i < l->polygons.size(); ++i)
+            if (int r = fn(data, polygonId(rec(info)->layer, i))) return r;
+        return 0;
+    });
+}
+
+void pntBasePos(LWMeshInfoID info, LWPntID pnt, LWFVector pos) {
+    guard([&] {
+        uint32_t p;
+        if (!pos) return;
+        if (!point(info, pnt, p)) {
+            pos[0] = pos[1] = pos[2] = 0;
+            return;
+        }
+        const auto &xyz = layerOf(info)->points[p];
+        for (int i = 0; i < 3; ++i) pos[i] = xyz[size_t(i)];
+    });
+}
+
+void *pntVLookup(LWMeshInfoID info, LWID type, const char *name) {
+    return guard<void *>(nullptr, [&]() -> void * {
+        const auto *l = layerOf(info);
+        if (!l) return nullptr;
+        VMapHandle h = findVMap(*l, type, name);
+        if (!h.point && !h.polygon) return nullptr;
+        auto &handles = rec(info)->handles;
+        for (auto &e : handles)
+            if (e.point == h.point && e.polygon == h.polygon) return &e;
+        handles.push_back(h);
+        return &handles.back();
+    });
+}
+
+int pntVSelect(LWMeshInfoID info, void *vmap) {
+    return guard(0, [&] {
+        MeshInfoRecord *r = rec(info);
+        if (!r) return 0;
+        r->selected = nullptr;
+        for (auto &e : r->handles)
+            if (&e == vmap) r->selected = &e;
+        return r->selected ? r->selected->dimension : 0;
+    });
+}
+
+int pntVGet(LWMeshInfoID info, LWPntID pnt, float *vector) {
+    return guard(0, [&] {
+        uint32_t p;
+        MeshInfoRecord *r = rec(info);
+        if (!r || !r->selected || !point(info, pnt, p)) return 0;
+        return pointValue(*r->selected, p, vector) ? 1 : 0;
+    });
+}
+
+int pntVPGet(LWMeshInfoID info, LWPntID pnt, LWPolID pol, float *vector) {
+    return guard(0, [&] {
+        uint32_t p, q;
+        MeshInfoRecord *r = rec(info);
+        if (!r || !r->selected || !point(info, pnt, p) || !polygon(info, pol, &q)) return 0;
+        return polygonValue(*r->selected, p, q, vector) ? 1 : 0;
+    });
+}
+
+int numVMaps(LWMeshInfoID info, LWID type) {
+    return guard(0, [&] {
+        const auto *l = layerOf(info);
+        if (!l) return 0;
+        int n = 0;
+        for (const auto &e : layerVMaps(*l)) n += (type == 0 || e.first == type);
+        return n;
+    });
+}
+
+const char *vmapName(LWMeshInfoID info, LWID type, int index) {
+    return guard<const char *>(nullptr, [&]() -> const char * {
+        const auto *l = layerOf(info);
+        if (!l || index < 0) return nullptr;
+        for (const auto &e : layerVMaps(*l))
+            if ((type == 0 || e.first == type) && index-- == 0) return e.second->c_str();
+        return nullptr;
+    });
+}
+
+LWID vmapType(LWMeshInfoID info, int index) {
+    return guard<LWID>(0, [&]() -> LWID {
+        const auto *l = layerOf(info);
+        if (!l || index < 0) return 0;
+        auto maps = layerVMaps(*l);
+        return size_t(index) < maps.size() ? maps[size_t(index)].first : 0;
+    });
+}
+
+LWID polType(LWMeshInfoID info, LWPolID pol) {
+    return guard<LWID>(0, [&]() -> LWID { const auto *p = polygon(info, pol); return p ? p->type : 0; });
+}
+
+int polSize(LWMeshInfoID info, LWPolID pol) {
+    return guard(0, [&] { const auto *p = polygon(info, pol); return p ? int(p->vertexCount) : 0; });
+}
+
+LWPntID polVertex(LWMeshInfoID info, LWPolID pol, int vertex) {
+    return guard<LWPntID>(nullptr, [&]() -> LWPntID {
+        const auto *p = polygon(info, pol);
+        if (!p || vertex < 0 || uint32_t(vertex) >= p->vertexCount) return nullptr;
+        return pointId(rec(info)->layer, layerOf(info)->vertices(*p)[size_t(vertex)]);
+    });
+}
+
+const char *polTag(LWMeshInfoID info, LWPolID pol, LWID tagType);
+
+}  // namespace
+
+// Shared with the mesh edit: the text of a polygon's tag of one type, or null.
+const char *polygonTag(const lwo::Mesh &mesh, const lwo::Polygon &p, LWID tagType) {
+    int32_t index = tagType == LWPTAG_SURF ? p.surface
+                  : tagType == LWPTAG_PART ? p.part
+                  : tagType == LWPTAG_BONE ? p.boneName
+                  : tagType == LWPTAG_BNUP ? p.boneUp
+                                           : lwo::kNoTag;
+    if (index < 0 || size_t(index) >= mesh.tags.size()) return nullptr;
+    return mesh.tags[size_t(index)].c_str();
+}
+
+namespace {
+const char *polTag(LWMeshInfoID info, LWPolID pol, LWID tagType) {
+    return guard<const char *>(nullptr, [&]() -> const char * {
+        const auto *p = polygon(info, pol);
+        return p ? polygonTag(rec(info)->session->mesh(), *p, tagType) : nullptr;
+    });
+}
+}  // namespace
+
+void initMeshInfo(MeshInfoRecord &record, ModelerSession &session, size_t layer) {
+    record.session = &session;
+    record.layer = layer;
+    record.info = LWMeshInfo{&record,    destroy,    numPoints, numPolygons, scanPoints, scanPolys,
+                             pntBasePos, pntVLookup, pntVSelect, pntVGet,    pntVPGet,   numVMaps,
+                             vmapName,   vmapType,   polType,    polSize,    polVertex,  polTag};
+}
+
+}  // namespace lwsim
