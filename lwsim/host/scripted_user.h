@@ -7,6 +7,34 @@
 //   ok | cancel           close the open modal panel
 //   answer yes|no|ok|cancel|all    answer the next question
 //   file PATH             answer the next file request
+//
+// How the UI services (lwsim/ui) take these actions:
+//   LABEL is a control's label exactly as the panel shows it, or #N for the panel's N-th
+//   control (from 1, in the order added) when it has no label of its own.
+//   VALUE by control kind:
+//     EditControl, LoadControl, SaveControl, form text     the text as written
+//     NumControl, SliderControl, form integer               a whole number (a slider's range holds)
+//     FloatControl, form float                              a number
+//     BoolControl, BoolButtonControl, form bool             on/off, yes/no, true/false, 1/0
+//     ChoiceControl, PopupControl, CustomPopupControl,
+//     ListBoxControl, form choice and popup                 an entry's text (blanks around it
+//                                                           ignored), else its index from 0;
+//                                                           a list box takes an empty value as no row
+//     MultiListBoxControl                                   rows as above (first column) joined by ';';
+//                                                           empty: none
+//     LWListControl                                         an item's name, else its index in the
+//                                                           list; empty or (none): no item
+//     FVecControl, form vector                              three numbers: "1 2 3" or "1, 2, 3"
+//     form colour                                           three numbers 0 to 1
+//   TextControl, InfoControl, form info and buttons cannot be set; `press` works on buttons
+//   and switches check boxes and toggle buttons. Every set or press runs the control's event.
+//   A label the panel lacks, a ghosted control, a value that does not fit, or an `answer` or
+//   `file` while a modal panel waits with nothing asking: logged as an error, panel cancelled.
+//   A modal panel, question or file request that finds no action of its kind is cancelled
+//   (questions: cancel, or no for yes/no) and the cancel is logged.
+//   Questions: okCancel takes ok|cancel, yesNo yes|no, yesNoCancel yes|no|cancel,
+//   yesNoAll all|yes|no|cancel. File requests: a relative PATH is taken in the request's
+//   starting folder.
 #pragma once
 
 #include <deque>
