@@ -14,8 +14,8 @@ typedef struct st_LWMessageFuncs {
     void (*warning)(const char *line1, const char *line2);
 } LWMessageFuncs;
 
-/* Answers of the questions of version 2. */
-enum { LWMSG_NO = 0, LWMSG_YES = 1, LWMSG_CANCEL = 2, LWMSG_OK = 1 };
+/* The questions of version 2 answer with the numbers their comments give; 0 is always the
+   refusing answer (cancel or no), which is also what a host without a user returns. */
 
 typedef struct st_LWMessageFuncs2 {
     void (*info)(const char *line1, const char *line2);
