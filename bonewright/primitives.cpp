@@ -122,7 +122,7 @@ void lockAxes(const RigHost &h, LWItemID x, unsigned moveMask, unsigned rotateMa
     toggleAxes(h, rotateLocks(h.svc.global, x), rotateMask);
 }
 
-void setUp(const RigHost &h, LWItemID x, const SetUp &s) {
+void setUp(const RigHost &h, LWItemID x, const SetUpValues &s) {
     if (!x) return;
     select(h, x);
     h.command("RecordPivotRotation");

@@ -34,7 +34,7 @@ enum IkFlag : unsigned {
 };
 
 // Lock masks: X/H 1, Y/P 2, Z/B 4; a set bit means the axis ends up locked.
-struct SetUp {
+struct SetUpValues {
     int colour;
     bool visible;
     bool lock;
@@ -48,7 +48,7 @@ void parentInPlace(const RigHost &h, bool on);
 LWItemID addNull(const RigHost &h, LWItemID at, const std::string &name, LWItemID parentItem);
 LWItemID addChildBone(const RigHost &h, LWItemID of, const std::string &name);
 LWItemID cloneBone(const RigHost &h, LWItemID of, const std::string &name);
-void setUp(const RigHost &h, LWItemID x, const SetUp &s);
+void setUp(const RigHost &h, LWItemID x, const SetUpValues &s);
 // The locking part of set up: the item lock, then the move and rotate axis locks.
 void lockItem(const RigHost &h, LWItemID x, bool lock);
 void lockAxes(const RigHost &h, LWItemID x, unsigned moveMask, unsigned rotateMask);

@@ -78,7 +78,7 @@ private:
         return id;
     }
 
-    void setUpAll(std::initializer_list<LWItemID> items, const SetUp &s) {
+    void setUpAll(std::initializer_list<LWItemID> items, const SetUpValues &s) {
         for (LWItemID x : items) setUp(h_, x, s);
     }
 
