@@ -72,7 +72,8 @@ typedef struct st_MeshEditOp {
     const EDPointInfo *(*pointInfo)(void *state, LWPntID pnt);                  /* null for a bad id */
     const EDPolygonInfo *(*polyInfo)(void *state, LWPolID pol);
     const char *(*polyTag)(void *state, LWPolID pol, LWID tagType);             /* LWPTAG_*; null when untagged */
-    /* Selects the vertex map of that type and name for the gets below; 0 when it does not exist. */
+    /* Selects the vertex map of that type and name for the gets below. Returns its dimension
+       (the most of any layer: the gets write that many values), 0 when it does not exist. */
     int (*pointVSet)(void *state, LWID type, const char *name);
     int (*pointVGet)(void *state, LWPntID pnt, float *vector);                  /* 1 with the point value */
     int (*pointVPGet)(void *state, LWPntID pnt, LWPolID pol, float *vector);    /* 1 with a polygon-specific value */

@@ -178,13 +178,15 @@ const char *MeshEdit::polyTag(LWPolID pol, LWID type) {
 int MeshEdit::pointVSet(LWID type, const char *name) {
     vmapSet_ = false;
     if (!name) return 0;
+    int dimension = 0;
     for (const auto &l : session_.mesh().layers) {
         VMapHandle h = findVMap(l, type, name);
         if (h.point || h.polygon) vmapSet_ = true;
+        dimension = std::max(dimension, h.dimension);
     }
     vmapType_ = type;
     vmapName_ = name;
-    return vmapSet_ ? 1 : 0;
+    return vmapSet_ ? dimension : 0;
 }
 
 int MeshEdit::pointVGet(LWPntID pnt, float *vector) {

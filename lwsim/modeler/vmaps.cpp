@@ -10,7 +10,8 @@ VMapHandle findVMap(const lwo::Layer &layer, lwo::Id type, const char *name) {
     if (!name) return h;
     h.point = layer.findVMap(type, name, false);
     h.polygon = layer.findVMap(type, name, true);
-    h.dimension = h.point ? h.point->dimension : h.polygon ? h.polygon->dimension : 0;
+    // The most of both: callers size their buffers by it.
+    h.dimension = std::max(h.point ? h.point->dimension : 0, h.polygon ? h.polygon->dimension : 0);
     return h;
 }
 
