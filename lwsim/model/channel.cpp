@@ -1,0 +1,78 @@
+#include "lwsim/model/channel.h"
+
+#include "lwsim/model/item.h"
+
+#include <algorithm>
+
+namespace lwsim {
+
+Channel::Channel(ModelRegistry *registry, std::string name, int type, ChannelGroup *group, Item *owner,
+                 int motionIndex)
+    : registry_(registry), name_(std::move(name)), envelope_(type), group_(group), owner_(owner),
+      motionIndex_(motionIndex) {
+    envelope_.setChannel(this);
+    if (registry_) {
+        registry_->channels.insert(this);
+        registry_->envelopes.insert(&envelope_);
+    }
+}
+
+Channel::~Channel() {
+    handlers_.clear();  // handlers go before the channel they read
+    if (registry_) {
+        registry_->channels.erase(this);
+        registry_->envelopes.erase(&envelope_);
+    }
+}
+
+ChannelGroup::ChannelGroup(ModelRegistry *registry, std::string name, ChannelGroup *parent, Item *owner)
+    : registry_(registry), name_(std::move(name)), parent_(parent), owner_(owner) {
+    if (registry_) registry_->groups.insert(this);
+}
+
+ChannelGroup::~ChannelGroup() {
+    channels_.clear();
+    groups_.clear();
+    if (registry_) registry_->groups.erase(this);
+}
+
+const std::string &ChannelGroup::name() const { return owner_ && !parent_ ? owner_->name() : name_; }
+
+ChannelGroup *ChannelGroup::addGroup(std::string name) {
+    groups_.push_back(std::make_unique<ChannelGroup>(registry_, std::move(name), this));
+    return groups_.back().get();
+}
+
+Channel *ChannelGroup::addChannel(std::string name, int type, Item *owner, int motionIndex) {
+    channels_.push_back(std::make_unique<Channel>(registry_, std::move(name), type, this, owner, motionIndex));
+    return channels_.back().get();
+}
+
+bool ChannelGroup::removeGroup(const ChannelGroup *group) {
+    auto it = std::find_if(groups_.begin(), groups_.end(), [group](const auto &g) { return g.get() == group; });
+    if (it == groups_.end()) return false;
+    groups_.erase(it);
+    return true;
+}
+
+bool ChannelGroup::removeChannel(const Channel *channel) {
+    auto it =
+        std::find_if(channels_.begin(), channels_.end(), [channel](const auto &c) { return c.get() == channel; });
+    if (it == channels_.end()) return false;
+    channels_.erase(it);
+    return true;
+}
+
+ChannelGroup *ChannelGroup::findGroup(const std::string &name) const {
+    for (const auto &g : groups_)
+        if (g->name() == name) return g.get();
+    return nullptr;
+}
+
+Channel *ChannelGroup::findChannel(const std::string &name) const {
+    for (const auto &c : channels_)
+        if (c->name() == name) return c.get();
+    return nullptr;
+}
+
+}  // namespace lwsim

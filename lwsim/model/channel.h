@@ -1,0 +1,87 @@
+// Channel groups and channels. Every item owns one root group named after it holding its
+// nine motion channels; modules create further groups and channels through the envelope
+// service. A channel owns its envelope and the channel handlers attached to it.
+#pragma once
+
+#include "lwsim/model/envelope.h"
+#include "lwsim/model/handler_attachment.h"
+
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace lwsim {
+
+class Item;
+class ChannelGroup;
+
+// Which groups, channels and envelopes exist, so that ids handed in by modules are checked
+// before they are used.
+class ModelRegistry {
+public:
+    std::unordered_set<const void *> groups, channels, envelopes;
+};
+
+class Channel {
+public:
+    Channel(ModelRegistry *registry, std::string name, int type, ChannelGroup *group, Item *owner = nullptr,
+            int motionIndex = -1);
+    ~Channel();
+    Channel(const Channel &) = delete;
+    Channel &operator=(const Channel &) = delete;
+
+    const std::string &name() const { return name_; }
+    int type() const { return envelope_.type(); }
+    ChannelGroup *group() const { return group_; }
+    Envelope &envelope() { return envelope_; }
+    const Envelope &envelope() const { return envelope_; }
+    Item *owner() const { return owner_; }       // the item whose motion channel this is, or null
+    int motionIndex() const { return motionIndex_; }  // 0..8 for motion channels, else -1
+
+    std::vector<std::unique_ptr<HandlerAttachment>> &handlers() { return handlers_; }
+    const std::vector<std::unique_ptr<HandlerAttachment>> &handlers() const { return handlers_; }
+
+private:
+    ModelRegistry *registry_;
+    std::string name_;
+    Envelope envelope_;
+    ChannelGroup *group_;
+    Item *owner_;
+    int motionIndex_;
+    std::vector<std::unique_ptr<HandlerAttachment>> handlers_;
+};
+
+class ChannelGroup {
+public:
+    ChannelGroup(ModelRegistry *registry, std::string name, ChannelGroup *parent, Item *owner = nullptr);
+    ~ChannelGroup();
+    ChannelGroup(const ChannelGroup &) = delete;
+    ChannelGroup &operator=(const ChannelGroup &) = delete;
+
+    const std::string &name() const;  // an item's group is called as the item is
+    void setName(std::string name) { name_ = std::move(name); }
+    ChannelGroup *parent() const { return parent_; }
+    Item *owner() const { return owner_; }
+
+    const std::vector<std::unique_ptr<ChannelGroup>> &groups() const { return groups_; }
+    const std::vector<std::unique_ptr<Channel>> &channels() const { return channels_; }
+    ChannelGroup *addGroup(std::string name);
+    Channel *addChannel(std::string name, int type, Item *owner = nullptr, int motionIndex = -1);
+    bool removeGroup(const ChannelGroup *group);
+    bool removeChannel(const Channel *channel);
+    ChannelGroup *findGroup(const std::string &name) const;
+    Channel *findChannel(const std::string &name) const;
+
+    ModelRegistry *registry() const { return registry_; }
+
+private:
+    ModelRegistry *registry_;
+    std::string name_;
+    ChannelGroup *parent_;
+    Item *owner_;
+    std::vector<std::unique_ptr<ChannelGroup>> groups_;
+    std::vector<std::unique_ptr<Channel>> channels_;
+};
+
+}  // namespace lwsim

@@ -1,0 +1,206 @@
+// Motion evaluation: envelopes -> channel handlers -> item motion handlers, with the guard
+// that makes scenes whose items read each other terminate.
+#include "lwsim/model/scene.h"
+
+namespace lwsim {
+
+namespace {
+
+bool anyEnabled(const std::vector<std::unique_ptr<HandlerAttachment>> &handlers) {
+    for (const auto &h : handlers)
+        if (h->enabled) return true;
+    return false;
+}
+
+// Pops the evaluation mark however the handlers return.
+template <class Stack>
+struct Mark {
+    Stack &stack;
+    ~Mark() { stack.pop_back(); }
+};
+
+struct ChannelContext {
+    Scene *scene;
+    const Channel *channel;
+    double value;
+};
+
+}  // namespace
+
+struct Scene::MotionContext {
+    Scene *scene;
+    const Item *item;
+    double time;
+    Motion working;
+};
+
+const Scene::ActiveEvaluation *Scene::active(const Item *item, const Channel *channel, double t) const {
+    for (const auto &a : active_)
+        if (a.item == item && a.channel == channel && a.time == t) return &a;
+    return nullptr;
+}
+
+Motion Scene::keyedMotion(const Item *item, double t) const {
+    Motion m;
+    for (int i = 0; i < 3; ++i) {
+        m.position[size_t(i)] = item->motionChannel(i).envelope().evaluate(t);
+        m.rotation[size_t(i)] = item->motionChannel(i + 3).envelope().evaluate(t);
+        m.scaling[size_t(i)] = item->motionChannel(i + 6).envelope().evaluate(t);
+    }
+    return m;
+}
+
+void Scene::channelGet(void *hostData, LWChannelID chan, LWTime t, double *value) {
+    auto *ctx = static_cast<ChannelContext *>(hostData);
+    const auto *c = reinterpret_cast<const Channel *>(chan);
+    if (!value) return;
+    *value = ctx->scene->isLive(c) ? ctx->scene->channelValue(c, t) : 0.0;
+}
+
+void Scene::channelSet(void *hostData, LWChannelID chan, double value) {
+    auto *ctx = static_cast<ChannelContext *>(hostData);
+    if (reinterpret_cast<const Channel *>(chan) == ctx->channel) ctx->value = value;
+}
+
+const char *Scene::channelName(void *hostData, LWChannelID chan) {
+    auto *ctx = static_cast<ChannelContext *>(hostData);
+    const auto *c = reinterpret_cast<const Channel *>(chan);
+    return ctx->scene->isLive(c) ? c->name().c_str() : nullptr;
+}
+
+// Runs the channel's handlers on a value; the caller has checked guard and depth.
+static double runChannelHandlers(Scene *scene, const Channel *channel, double t, double value, int frame,
+                                 void (*get)(void *, LWChannelID, LWTime, double *),
+                                 void (*set)(void *, LWChannelID, double), const char *(*name)(void *, LWChannelID)) {
+    ChannelContext ctx{scene, channel, value};
+    LWChannelID id = reinterpret_cast<LWChannelID>(const_cast<Channel *>(channel));
+    for (const auto &h : channel->handlers()) {
+        if (!h->enabled) continue;
+        LWChannelAccess access{id, frame, t, ctx.value, &ctx, get, set, name};
+        h->evaluateChannel(&access);
+    }
+    return ctx.value;
+}
+
+double Scene::channelValue(const Channel *channel, double t) {
+    const double keyed = channel->envelope().evaluate(t);
+    if (!anyEnabled(channel->handlers())) return keyed;
+    if (active(nullptr, channel, t) || (channel->owner() && active(channel->owner(), nullptr, t))) return keyed;
+    if (int(active_.size()) >= kMaxEvaluationDepth) return keyed;
+    active_.push_back({nullptr, channel, t, {}});
+    Mark<std::vector<ActiveEvaluation>> mark{active_};
+    return runChannelHandlers(this, channel, t, keyed, frameAt(t), channelGet, channelSet, channelName);
+}
+
+Motion Scene::motion(const Item *item, double t) {
+    if (const ActiveEvaluation *a = active(item, nullptr, t)) return a->keyed;
+    const Motion keyed = keyedMotion(item, t);
+    bool channelHandlers = false;
+    for (int i = 0; i < kMotionChannels; ++i) channelHandlers |= anyEnabled(item->motionChannel(i).handlers());
+    if (!channelHandlers && !anyEnabled(item->motionHandlers())) return keyed;
+    if (int(active_.size()) >= kMaxEvaluationDepth) return keyed;
+
+    active_.push_back({item, nullptr, t, keyed});
+    Mark<std::vector<ActiveEvaluation>> mark{active_};
+    const int frame = frameAt(t);
+    MotionContext ctx{this, item, t, keyed};
+    if (channelHandlers) {
+        double *slots[kMotionChannels] = {&ctx.working.position[0], &ctx.working.position[1], &ctx.working.position[2],
+                                          &ctx.working.rotation[0], &ctx.working.rotation[1], &ctx.working.rotation[2],
+                                          &ctx.working.scaling[0],  &ctx.working.scaling[1],  &ctx.working.scaling[2]};
+        for (int i = 0; i < kMotionChannels; ++i) {
+            const Channel &c = item->motionChannel(i);
+            if (!anyEnabled(c.handlers())) continue;
+            if (int(active_.size()) >= kMaxEvaluationDepth) break;
+            active_.push_back({nullptr, &c, t, {}});
+            Mark<std::vector<ActiveEvaluation>> channelMark{active_};
+            *slots[i] = runChannelHandlers(this, &c, t, *slots[i], frame, channelGet, channelSet, channelName);
+        }
+    }
+    for (const auto &h : item->motionHandlers()) {
+        if (!h->enabled) continue;
+        LWItemMotionAccess access{item->id(), frame, t, &ctx, motionGetParam, motionSetParam};
+        h->evaluateMotion(&access);
+    }
+    return ctx.working;
+}
+
+void Scene::motionGetParam(void *hostData, LWItemParam param, LWTime t, LWDVector out) {
+    auto *ctx = static_cast<MotionContext *>(hostData);
+    if (!out) return;
+    // At the evaluated time the item is what the handlers made of it so far.
+    Vec3 v = t == ctx->time ? ctx->scene->paramWith(ctx->item, param, t, &ctx->working)
+                            : ctx->scene->param(ctx->item, param, t);
+    out[0] = v[0];
+    out[1] = v[1];
+    out[2] = v[2];
+}
+
+void Scene::motionSetParam(void *hostData, LWItemParam param, const LWDVector value) {
+    auto *ctx = static_cast<MotionContext *>(hostData);
+    if (!value) return;
+    Vec3 *target = nullptr;
+    switch (param) {
+    case LWIP_POSITION: target = &ctx->working.position; break;
+    case LWIP_ROTATION: target = &ctx->working.rotation; break;
+    case LWIP_SCALING: target = &ctx->working.scaling; break;
+    default: return;
+    }
+    *target = {value[0], value[1], value[2]};
+}
+
+Motion Scene::motionOf(const Item *item, double t, const Item *self, const Motion *own) {
+    return item == self && own ? *own : motion(item, t);
+}
+
+Vec3 Scene::param(const Item *item, int code, double t) { return paramWith(item, code, t, nullptr); }
+
+Vec3 Scene::paramWith(const Item *item, int code, double t, const Motion *own) {
+    if (!item) return {};
+    // A chain longer than the scene has items is a cycle; stop there.
+    const size_t maxLevels = itemCount() + 1;
+    switch (code) {
+    case LWIP_POSITION: return motionOf(item, t, item, own).position;
+    case LWIP_ROTATION: return motionOf(item, t, item, own).rotation;
+    case LWIP_SCALING: return motionOf(item, t, item, own).scaling;
+    case LWIP_PIVOT: return item->pivot();
+    case LWIP_PIVOT_ROT: return item->pivotRotation();
+    case LWIP_W_POSITION: {
+        Vec3 p = motionOf(item, t, item, own).position;
+        size_t levels = 0;
+        for (const Item *up = item->parent(); up && levels < maxLevels; up = up->parent(), ++levels) {
+            const Motion m = motionOf(up, t, item, own);
+            localToParent(p, FrameLevel{&m.rotation, &m.scaling, &m.position, &up->pivot(), &up->pivotRotation()});
+        }
+        return p;
+    }
+    case LWIP_RIGHT:
+    case LWIP_UP:
+    case LWIP_FORWARD: {
+        Vec3 v{};
+        v[size_t(code == LWIP_RIGHT ? 0 : code == LWIP_UP ? 1 : 2)] = 1.0;
+        size_t levels = 0;
+        for (const Item *at = item; at && levels < maxLevels; at = at->parent(), ++levels) {
+            const Motion m = motionOf(at, t, item, own);
+            localToParent(v, FrameLevel{&m.rotation, &m.scaling, nullptr, nullptr, &at->pivotRotation()});
+        }
+        return v;
+    }
+    case LWIP_W_RIGHT:
+    case LWIP_W_UP:
+    case LWIP_W_FORWARD: {
+        std::vector<const Item *> chain;
+        for (const Item *at = item; at && chain.size() < maxLevels; at = at->parent()) chain.push_back(at);
+        Vec3 v{};
+        v[size_t(code - LWIP_W_RIGHT)] = 1.0;
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            const Motion m = motionOf(*it, t, item, own);
+            parentToLocal(v, FrameLevel{&m.rotation, &m.scaling, nullptr, nullptr, &(*it)->pivotRotation()});
+        }
+        return v;
+    }
+    default: return {};
+    }
+}
+
+}  // namespace lwsim

@@ -1,0 +1,114 @@
+#include "lwsim/model/item.h"
+
+namespace lwsim {
+
+const char *const kMotionChannelNames[kMotionChannels] = {"Position.X", "Position.Y", "Position.Z",
+                                                          "Rotation.H", "Rotation.P", "Rotation.B",
+                                                          "Scale.X",    "Scale.Y",    "Scale.Z"};
+
+int motionChannelType(int index) {
+    if (index < 3) return LWET_DISTANCE;
+    if (index < 6) return LWET_ANGLE;
+    return LWET_PERCENT;
+}
+
+namespace {
+uint64_t gNextItemSerial = 1;
+
+// Default visibility and colour a new item shows with, by kind.
+struct KindDefaults {
+    ItemKind kind;
+    int visibility;
+    int color;
+};
+constexpr KindDefaults kDefaults[] = {
+    {ItemKind::Object, 7, 7}, {ItemKind::Light, 1, 5}, {ItemKind::Camera, 1, 2}, {ItemKind::Bone, 1, 4}};
+}  // namespace
+
+Item::Item(ModelRegistry *registry, ItemKind kind, std::string name)
+    : kind_(kind), serial_(gNextItemSerial++), name_(std::move(name)) {
+    visibility_ = 1;
+    color_ = 7;
+    for (const auto &d : kDefaults)
+        if (d.kind == kind) {
+            visibility_ = d.visibility;
+            color_ = d.color;
+        }
+    group_ = std::make_unique<ChannelGroup>(registry, std::string(), nullptr, this);
+    for (int i = 0; i < kMotionChannels; ++i) {
+        motion_[i] = group_->addChannel(kMotionChannelNames[i], motionChannelType(i), this, i);
+        // A new item rests at the origin with unit scale: one key at time 0.
+        motion_[i]->envelope().addKey(0.0, i >= 6 ? 1.0 : 0.0);
+    }
+}
+
+Item::~Item() {
+    // Handlers first: their destroy may still ask about the item.
+    motionHandlers_.clear();
+    displacementHandlers_.clear();
+}
+
+LWItemID Item::id() const {
+    if (kind_ == ItemKind::Bone) return toItemId(makeItemId(kind_, index_, boneObject_ ? boneObject_->index_ : 0));
+    return toItemId(makeItemId(kind_, index_));
+}
+
+void Item::setName(std::string name) {
+    name_ = std::move(name);
+    ++revision_;
+}
+void Item::setPivot(const Vec3 &v) {
+    pivot_ = v;
+    ++revision_;
+}
+void Item::setPivotRotation(const Vec3 &v) {
+    pivotRotation_ = v;
+    ++revision_;
+}
+void Item::setVisibility(int v) {
+    visibility_ = v;
+    ++revision_;
+}
+void Item::setColor(int index, std::optional<Vec3> rgb) {
+    color_ = index;
+    colorRgb_ = rgb;
+    ++revision_;
+}
+void Item::setLocked(bool on) {
+    locked_ = on;
+    ++revision_;
+}
+void Item::setLockedChannels(uint32_t mask) {
+    lockedChannels_ = mask;
+    ++revision_;
+}
+void Item::setMoveLocks(unsigned int bits) { setLockedChannels((lockedChannels_ & ~kMoveLockBits) | (bits & 7u)); }
+void Item::setRotateLocks(unsigned int bits) {
+    setLockedChannels((lockedChannels_ & ~(kMoveLockBits << kRotateLockShift)) | ((bits & 7u) << kRotateLockShift));
+}
+void Item::setGoalStrength(double v) {
+    goalStrength_ = v;
+    ++revision_;
+}
+void Item::setIkFlags(unsigned int flags) {
+    ikFlags_ = flags;
+    ++revision_;
+}
+void Item::setObject(ObjectSettings s) {
+    object_ = std::move(s);
+    ++revision_;
+}
+void Item::setBone(const BoneSettings &s) {
+    bone_ = s;
+    ++revision_;
+}
+void Item::setLight(const LightSettings &s) {
+    light_ = s;
+    ++revision_;
+}
+void Item::setCamera(const CameraSettings &s) {
+    camera_ = s;
+    ++revision_;
+}
+
+}  // namespace lwsim
