@@ -1,0 +1,91 @@
+// Call slots: one registered library call each, kept in the instance's slot table.
+#ifndef VANTRIX_ENGINE_CALL_SLOT_H
+#define VANTRIX_ENGINE_CALL_SLOT_H
+
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "engine/constants.h"
+#include "lwhost/types.h"
+
+namespace vantrix {
+
+struct ExprInstance;
+struct ModuleState;
+
+// Something a slot owns (a point table, a host mesh handle wrapper, a heap buffer). It begins
+// with its own destroy operation, so the engine can release it without knowing the family.
+struct SlotResource {
+    void (*destroy)(SlotResource *self);
+};
+
+// Destroys the resource (when there is one) and clears the pointer.
+void releaseSlotResource(SlotResource *&resource) noexcept;
+
+struct CallSlot {
+    int kind;                      // family code; -1 in a blank record
+    ArgText args[kMaxCallArgs];    // arguments after nested calls became placeholders
+    double cacheTime;              // time of `value`; UNSET when nothing is cached
+    double param1, param2;
+    LWItemID cacheItem;            // item the object argument resolved to; 0 = not resolved
+    LWItemID cacheItem2;           // the same for a second item argument
+    double value;                  // cached result
+    double aux;
+    double constArg;               // the designated argument when it is a plain number, else UNSET
+    double param3, param4, param5, param6;
+    double scratch[3];             // family-owned
+    int timeIsT;                   // the time argument is exactly "t"
+    int group;                     // 1 position, 5 rotation, 6 scaling, 8 world position
+    int component;
+    SlotResource *handle[2];       // owned handles (point functions, morph kinds)
+    SlotResource *buffer[2];       // owned buffers of the same families
+};
+
+// The per-instance array of slots. Its capacity is fixed when the instance is created;
+// entries 0..slotCount-1 of the instance are in use, in order of registration.
+class SlotTable {
+public:
+    SlotTable() = default;
+    explicit SlotTable(int capacity);
+
+    int capacity() const noexcept { return capacity_; }
+    CallSlot &operator[](int index) noexcept { return slots_[static_cast<std::size_t>(index)]; }
+    const CallSlot &operator[](int index) const noexcept { return slots_[static_cast<std::size_t>(index)]; }
+    std::span<CallSlot> all() noexcept { return {slots_.get(), static_cast<std::size_t>(capacity_)}; }
+
+private:
+    std::unique_ptr<CallSlot[]> slots_;
+    int capacity_ = 0;
+};
+
+// The capacity a new instance gets for a requested one: at least 1, at most 1000 (the
+// slots a three-digit placeholder can name).
+int effectiveSlotCapacity(int requested) noexcept;
+
+// Fills a record as the parsers start from: kind -1, every double UNSET, items, ints,
+// handles and args cleared.
+void blankSlot(CallSlot &record) noexcept;
+
+// Returns the index of an equal used slot, or of a new one filled from the record; -1 when
+// the table is full (the overflow message is shown under the once-only rule).
+int registerSlot(ModuleState &state, ExprInstance &inst, const CallSlot &record);
+
+// "%" and the index with three digits: %000 .. %999. Empty for an index outside 0..999.
+struct PlaceholderText {
+    char text[8];
+    std::string_view view() const noexcept { return text; }
+};
+PlaceholderText placeholderText(int index) noexcept;
+
+// Releases what the used slots own and forgets their resolved items; clears `compiled` and
+// sets `slotCount` to 0. The records stay; registration overwrites them.
+int freeSlots(ExprInstance &inst) noexcept;
+
+// Sets `cacheTime` and `value` of every slot of the table to UNSET.
+int resetSlotCache(ExprInstance &inst) noexcept;
+
+}  // namespace vantrix
+
+#endif

@@ -1,0 +1,131 @@
+// The contract between the engine and the function families: the binding parser table, the
+// evaluator dispatch by `kind`, the special functions, and the helpers every parser and
+// evaluator shares. A family adds rows to the tables; the engine has no branch per family.
+#ifndef VANTRIX_ENGINE_FAMILY_H
+#define VANTRIX_ENGINE_FAMILY_H
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "engine/call_slot.h"
+#include "engine/text.h"
+
+namespace vantrix {
+
+struct ExprInstance;
+struct ModuleState;
+struct ParserRow;
+
+// What one evaluation hands down to the family evaluators.
+struct EvalContext {
+    int frame = 0;
+    double x = 0, y = 0, z = 0;  // as passed to ExpressEval
+    double time = 0;             // seconds
+    int channel = 0;             // 0..8 channels, 9..26 variables, 100 special text
+};
+
+// ---- Parsers -------------------------------------------------------------------------------
+
+// Rewrites every call of row.name in `text` into placeholders. Returns 1 when every call was
+// compiled (also when there is none, or the instance is already compiled), 0 after an error
+// that it has shown under the once-only rule.
+using FamilyParser = int (*)(ModuleState &state, ExprInstance &inst, TextSpan text, const ParserRow &row,
+                             int context);
+
+// The values the binding table fixes for a name.
+struct FamilyValues {
+    int kind = -1;
+    int group = 0;
+    int component = 0;
+    int argCount = 0;              // generic parser: the number of arguments the call takes
+    int timeArg = 0;               // 1-based argument that is the time (sets timeIsT); 0 none
+    int constArg = 0;              // 1-based argument read into constArg when a number; 0 none
+    unsigned compiledArgs = 0x1F;  // bit k: argument k+1 is compiled (nested calls inside it)
+};
+
+struct ParserRow {
+    const char *name;      // the function name with its "("; null ends the table
+    FamilyParser parse;
+    FamilyValues values;
+    bool specialOnly;      // first group: runs only at top level of the special text
+};
+
+// The binding order (engine/parser_table.cpp), terminated by a row with a null name.
+const ParserRow *builtinParserRows() noexcept;
+
+// ---- Evaluators ----------------------------------------------------------------------------
+
+// Computes the slot's value for ctx.time and writes before + number + after into `out`
+// (writeSlotResult). `before` and `after` never point into `out`. Returns 1 or 0; errors are
+// shown under the once-only rule.
+using FamilyEvaluator = int (*)(ModuleState &state, CallSlot &slot, ExprInstance &inst, TextSpan out,
+                                std::string_view before, std::string_view after, const EvalContext &ctx);
+
+struct EvaluatorRow {
+    int kind;                   // -1 ends the table
+    FamilyEvaluator evaluate;   // null: the kind is evaluated by the special step only
+    bool specialOnly;           // the placeholder pass stops at this kind and leaves the rest
+    const char *pointFailure;   // point functions: the text shown when the point step fails
+};
+
+// The evaluator dispatch (engine/evaluator_table.cpp), terminated by kind -1.
+const EvaluatorRow *builtinEvaluatorRows() noexcept;
+
+// Direct lookup by kind over a row table.
+class EvaluatorTable {
+public:
+    static constexpr int kMaxKind = 128;
+    explicit EvaluatorTable(const EvaluatorRow *rows) noexcept;
+    const EvaluatorRow *find(int kind) const noexcept {
+        return kind >= 0 && kind < kMaxKind ? byKind_[static_cast<std::size_t>(kind)] : nullptr;
+    }
+
+private:
+    std::array<const EvaluatorRow *, kMaxKind> byKind_{};
+};
+
+// ---- Special functions ---------------------------------------------------------------------
+
+// TARGET, MATCH and MOVEVEC act on the instance's channel values as a whole.
+using SpecialFunction = void (*)(ModuleState &state, ExprInstance &inst, const EvalContext &ctx);
+
+struct SpecialFunctionRow {
+    const char *name;          // null ends the table
+    int ExprInstance::*flag;   // hasTarget, hasMatch, hasMoveVec
+    SpecialFunction apply;     // null until the family exists
+};
+
+// In the order evaluation applies them (engine/special_functions.cpp).
+const SpecialFunctionRow *builtinSpecialFunctionRows() noexcept;
+
+// ---- Shared helpers ------------------------------------------------------------------------
+
+// The parser of the family-parser contract, configured by row.values: argCount arguments
+// (at most five), the arguments in compiledArgs compiled, timeArg and constArg marked.
+int parseGeneric(ModuleState &state, ExprInstance &inst, TextSpan text, const ParserRow &row, int context);
+
+// Index of the ")" that closes the parenthesis opened just before `from`, or npos.
+std::size_t matchingParen(std::string_view text, std::size_t from) noexcept;
+
+// Splits an argument text at the commas outside parentheses. Fills at most `max` views and
+// returns the number of arguments found (which may exceed max).
+int splitArguments(std::string_view argText, std::string_view *out, int max) noexcept;
+
+// True when the whole text is a plain decimal number; its value goes to *value.
+bool readPlainNumber(std::string_view text, double *value) noexcept;
+
+// Replaces text[start, end) by the placeholder of `index`, cutting at capacity.
+void replaceByPlaceholder(TextSpan text, std::size_t start, std::size_t end, int index) noexcept;
+
+// Shows a syntax message built from a format holding one %s (the function name with its
+// "("), under the once-only rule with the driven item's name as title.
+void showSyntaxError(ModuleState &state, const ExprInstance &inst, const char *format, std::string_view name);
+
+// The output rule of every evaluator: before + number ("%-16.9f" cut at the first blank) +
+// after, cut at the capacity of `out`.
+void writeSlotResult(TextSpan out, std::string_view before, double value, std::string_view after) noexcept;
+
+}  // namespace vantrix
+
+#endif

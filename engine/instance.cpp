@@ -1,0 +1,165 @@
+// Instance life: create, initialise, copy, destroy, ids and the ZodedivedUrided block.
+#include "engine/instance.h"
+
+#include <ctime>
+#include <new>
+
+#include "engine/module_state.h"
+
+namespace vantrix {
+
+namespace {
+
+constexpr const char *kAllocationError = "Unable to allocate structure";
+
+// Seconds since the epoch on the local clock (the stamp only tells instances apart).
+int localStamp() noexcept {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (!localtime_r(&now, &local)) return static_cast<int>(now);
+    return static_cast<int>(now + local.tm_gmtoff);
+}
+
+bool inList(const ModuleState &state, const ExprInstance *inst) noexcept {
+    for (const ExprInstance *i = state.instances; i; i = i->next)
+        if (i == inst) return true;
+    return false;
+}
+
+}  // namespace
+
+int channelTextCount(InstanceKind kind) noexcept {
+    switch (kind) {
+    case InstanceKind::Morph: return 3;
+    case InstanceKind::Channel: return 1;
+    default: return kChannelCount;
+    }
+}
+
+ExprInstance *create(ModuleState &state, InstanceKind kind, LWItemID hostItem, const char **error) {
+    std::unique_ptr<ExprInstance> inst;
+    try {
+        inst = std::make_unique<ExprInstance>();
+        inst->slots = SlotTable(effectiveSlotCapacity(state.options.slotCapacity));
+    } catch (const std::bad_alloc &) {
+        if (error) *error = kAllocationError;
+        return nullptr;
+    }
+    inst->kind = kind;
+    initialise(state, *inst, hostItem, true);
+    inst->instanceId = nextInstanceId(state);
+    inst->createdStamp = localStamp();
+    inst->hostVersion = state.host.hostVersion;
+    if (state.copyBuffer.templateActive) applyTemplate(state.copyBuffer, *inst);
+
+    ExprInstance *raw = inst.release();  // the list owns it from here; destroy frees it
+    raw->previous = nullptr;
+    raw->next = state.instances;
+    if (state.instances) state.instances->previous = raw;
+    state.instances = raw;
+    raw->parentInstance = nullptr;
+    if (error) *error = nullptr;
+    return raw;
+}
+
+int initialise(ModuleState &state, ExprInstance &inst, LWItemID hostItem, bool full) {
+    for (int k = 0; k < kChannelCount; ++k) {
+        inst.channelValuePtr[k] = &inst.channelValues[k];
+        inst.hostValuePtr[k] = &inst.hostValues[k];
+    }
+    for (int k = 0; k < kVariableCount; ++k) inst.variableValuePtr[k] = &inst.variableValues[k];
+    for (double &limit : inst.limits) limit = UNSET;
+    inst.host = state.host;
+    inst.lastTime = UNSET;
+    inst.cacheTime = UNSET;
+    for (double &w : inst.workValues) w = UNSET;
+    inst.cacheItem = nullptr;
+    inst.itemId = hostItem;
+    freeSlots(inst);
+    inst.targetCursor = inst.matchCursor = inst.moveVecCursor = -1;
+    inst.evalPP = 0;
+    inst.exwc = 0;
+    inst.rotContinuity = 0;
+    if (full) {
+        inst.disabled = 0;
+        inst.useDegrees = 0;
+    }
+    resetSlotCache(inst);
+    state.nameCache.empty();
+    return 1;
+}
+
+int copy(ModuleState &state, ExprInstance &to, ExprInstance &from) {
+    // Re-initialising first keeps what is copied (it would reset the limits); `to` keeps its
+    // id, list links, creation stamp, mode, disabled flag and ProfScript lines.
+    if (&to == &from) return freeSlots(to);
+    initialise(state, to, to.itemId, false);
+    {
+        for (int k = 0; k < kChannelCount; ++k) to.channelText[k] = from.channelText[k].view();
+        for (int k = 0; k < kVariableCount; ++k) to.variableText[k] = from.variableText[k].view();
+        for (int k = 0; k < kCommentCount; ++k) to.comments[k] = from.comments[k].view();
+        for (int k = 0; k < kLimitCount; ++k) to.limits[k] = from.limits[k];
+        to.specialText = from.specialText.view();
+        if (to.kind != InstanceKind::Morph) to.afterIK = from.afterIK;
+        if (from.itemId) to.itemId = from.itemId;
+        to.linkId = from.linkId;
+        to.useDegrees = from.useDegrees;
+        to.exwc = from.exwc;
+        to.rotContinuity = from.rotContinuity;
+        to.evalPP = from.evalPP;
+    }
+    freeSlots(to);
+    freeSlots(from);
+    return 1;
+}
+
+int destroy(ModuleState &state, ExprInstance *inst) {
+    if (!inst || !inList(state, inst)) return 0;
+    freeSlots(*inst);
+    inst->profScriptBlock.reset();
+    for (ScriptLine *&line : inst->profScript) line = nullptr;
+
+    if (inst->previous) inst->previous->next = inst->next;
+    else state.instances = inst->next;
+    if (inst->next) inst->next->previous = inst->previous;
+    for (ExprInstance *i = state.instances; i; i = i->next)
+        if (i->parentInstance == inst) i->parentInstance = nullptr;
+
+    if (!state.instances) emptySharedLists(state);
+    std::unique_ptr<ExprInstance> owned(inst);
+    owned.reset();
+    state.nameCache.empty();
+    return 1;
+}
+
+int nextInstanceId(const ModuleState &state) noexcept {
+    if (!state.instances) return 1;
+    int largest = 0;
+    bool first = true;
+    for (const ExprInstance *i = state.instances; i; i = i->next) {
+        const int id = (i == state.instances && i->instanceId == kUnreadInstanceId) ? 0 : i->instanceId;
+        if (first || id > largest) largest = id;
+        first = false;
+    }
+    return largest + 1;
+}
+
+ProfScriptBlock *allocProfScript(ExprInstance &inst) noexcept {
+    if (!inst.profScriptBlock) {
+        try {
+            inst.profScriptBlock = std::make_unique<ProfScriptBlock>();  // zero-filled
+        } catch (const std::bad_alloc &) {
+            return nullptr;
+        }
+    }
+    for (int k = 0; k < kProfScriptLines; ++k) inst.profScript[k] = &inst.profScriptBlock->lines[k];
+    return inst.profScriptBlock.get();
+}
+
+void refreshSceneInfo(ExprInstance &inst) noexcept {
+    const LWSceneInfo *info = nullptr;
+    if (inst.host.global) info = static_cast<const LWSceneInfo *>(inst.host.global(LWSCENEINFO_GLOBAL, GFUSE_TRANSIENT));
+    inst.sceneInfo = info ? info : inst.host.sceneInfo;
+}
+
+}  // namespace vantrix

@@ -1,0 +1,123 @@
+// The expression instance: everything one attachment of the engine to the scene owns.
+#ifndef VANTRIX_ENGINE_INSTANCE_H
+#define VANTRIX_ENGINE_INSTANCE_H
+
+#include <memory>
+
+#include "engine/call_slot.h"
+#include "engine/constants.h"
+#include "engine/host_services.h"
+
+namespace vantrix {
+
+struct ModuleState;
+
+enum class InstanceKind : int { Motion = 0, Morph = 1, Channel = 2 };
+
+// The ten ZodedivedUrided lines, one block of 3840 bytes.
+struct ProfScriptBlock {
+    ScriptLine lines[kProfScriptLines];
+};
+static_assert(sizeof(ProfScriptBlock) == 3840);
+
+// Fields in the order of the record; every field starts zero and `create` sets the defaults.
+// The record is not copyable: its pointer tables point into itself.
+struct ExprInstance {
+    int instanceId = 0;               // VTXID
+    int linkId = 0;                   // LINKID
+    HostServices host;                // copied from the module at every initialise
+    const LWSceneInfo *sceneInfo = nullptr;  // fetched again at every evaluation and compile
+    double lastTime = 0;
+    int itemNumber = 0;               // number at the end of the driven item's name (#ex)
+    FixedText<7> itemNumberText;
+    int hostVersion = 0;
+    int createdStamp = 0;
+    double workValues[4] = {};        // owned by the special functions
+    double cacheVector[3] = {};       // last local-coordinate sample
+    LWItemID cacheItem = nullptr;
+    double cacheTime = 0;
+    double hostValues[kChannelCount] = {};
+    double channelValues[kChannelCount] = {};
+    double variableValues[kVariableCount] = {};
+    double specialVector[kChannelCount] = {};
+    double usesEventTime[kVariableCount] = {};
+    double *channelValuePtr[kChannelCount] = {};
+    double *variableValuePtr[kVariableCount] = {};
+    double *hostValuePtr[kChannelCount] = {};
+    int channelDone[kChannelCount] = {};
+    double limits[kLimitCount] = {};  // LIM(2k) minimum, LIM(2k+1) maximum of channel k
+    int mode = 0;
+    int disabled = 0;
+    int useDegrees = 0;               // % 10 == 1: H, P, B texts are in degrees
+    LWItemID itemId = nullptr;        // the driven item, or the channel of a Channel instance
+    LWItemID refCursor = nullptr;
+    ExprText comments[kCommentCount];
+    ExprText channelText[kChannelCount];
+    ExprText variableText[kVariableCount];
+    SpecialText specialText;
+    SpecialText compiledSpecialText;
+    ExprText compiledChannelText[kChannelCount];
+    ExprText compiledVariableText[kVariableCount];
+    ScriptLine *profScript[kProfScriptLines] = {};  // null until allocProfScript
+    int slotCount = 0;
+    int compiled = 0;
+    int hasTarget = 0, hasMatch = 0, hasMoveVec = 0;
+    int targetCursor = 0, matchCursor = 0, moveVecCursor = 0;
+    InstanceKind kind = InstanceKind::Motion;
+    int evalPP = 0;
+    int interactive = 0;
+    int fileVersion = 0;
+    int exwc = 0;
+    int afterIK = 0;
+    int rotContinuity = 0;
+    int linkExcluded = 0;
+    int scriptExecuted = 0;
+    int writesSharedBlocks = 0;
+    ExprInstance *previous = nullptr, *next = nullptr;
+    ExprInstance *parentInstance = nullptr;
+    SlotTable slots;
+
+    std::unique_ptr<ProfScriptBlock> profScriptBlock;  // owner of the profScript lines
+
+    ExprInstance() = default;
+    ExprInstance(const ExprInstance &) = delete;
+    ExprInstance &operator=(const ExprInstance &) = delete;
+};
+
+// The channel a Channel instance drives (its itemId holds the host's channel id).
+inline LWChannelID drivenChannel(const ExprInstance &inst) noexcept {
+    return reinterpret_cast<LWChannelID>(inst.itemId);
+}
+// Number of channel texts each kind uses: X..ZS for motion, X, Y, Z for morph, X for channel.
+int channelTextCount(InstanceKind kind) noexcept;
+
+// Allocates, initialises and links a new instance at the head of the module's list. On
+// failure returns null and sets *error (when given) to "Unable to allocate structure".
+ExprInstance *create(ModuleState &state, InstanceKind kind, LWItemID hostItem, const char **error = nullptr);
+
+// Resets the working state (see the record's lifecycle). `full` also clears `disabled` and
+// `useDegrees`. The ProfScript block belongs to its owner and is left alone.
+int initialise(ModuleState &state, ExprInstance &inst, LWItemID hostItem, bool full);
+
+// The host's copy: texts, comments, limits and options from `from`; `to` keeps its id,
+// list place, creation stamp, mode, disabled flag and ProfScript lines. Both recompile.
+int copy(ModuleState &state, ExprInstance &to, ExprInstance &from);
+
+// Unlinks and frees the instance; the last one also empties the module-wide shared lists.
+int destroy(ModuleState &state, ExprInstance *inst);
+
+// The largest instanceId in the list plus 1; an instance marked kUnreadInstanceId that
+// heads the list counts as 0.
+inline constexpr int kUnreadInstanceId = -100;
+int nextInstanceId(const ModuleState &state) noexcept;
+
+// Allocates the zero-filled ZodedivedUrided block once and points the ten lines into it.
+// Returns the block, or null when it cannot be allocated (the lines stay absent).
+ProfScriptBlock *allocProfScript(ExprInstance &inst) noexcept;
+
+// Fetches "LW Scene Info" again through the global lookup (the host refills it).
+void refreshSceneInfo(ExprInstance &inst) noexcept;
+
+}  // namespace vantrix
+
+#endif

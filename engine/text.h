@@ -1,0 +1,102 @@
+// Fixed-capacity texts. Every write cuts at the capacity and keeps the terminating NUL inside
+// the buffer, whatever the input; texts stay plain NUL-terminated bytes for the host side.
+#ifndef VANTRIX_ENGINE_TEXT_H
+#define VANTRIX_ENGINE_TEXT_H
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace vantrix {
+
+// A view of a buffer of capacity + 1 bytes holding a NUL-terminated text of at most
+// `capacity` characters. Operations that would grow the text past capacity cut it.
+class TextSpan {
+public:
+    constexpr TextSpan(char *data, std::size_t capacity) noexcept : data_(data), capacity_(capacity) {}
+
+    std::size_t capacity() const noexcept { return capacity_; }
+    char *data() noexcept { return data_; }
+    const char *c_str() const noexcept { return data_; }
+    std::size_t size() const noexcept { return strnlen(data_, capacity_); }
+    bool empty() const noexcept { return data_[0] == '\0'; }
+    std::string_view view() const noexcept { return {data_, size()}; }
+    operator std::string_view() const noexcept { return view(); }
+
+    void clear() noexcept { data_[0] = '\0'; }
+    void assign(std::string_view text) noexcept { replace(0, size(), text); }
+    void append(std::string_view text) noexcept { replace(size(), 0, text); }
+    void truncate(std::size_t length) noexcept {
+        if (length < size()) data_[length] = '\0';
+    }
+    // Replaces `count` characters at `pos` by `with`; the result is cut at capacity.
+    // `with` may point into this buffer.
+    void replace(std::size_t pos, std::size_t count, std::string_view with) noexcept;
+
+private:
+    char *data_;
+    std::size_t capacity_;
+};
+
+// A text of at most N characters stored in place (N + 1 bytes, no other member), so a record
+// of texts keeps the byte layout the host side expects.
+template <std::size_t N>
+class FixedText {
+public:
+    static constexpr std::size_t kCapacity = N;
+
+    FixedText() noexcept = default;
+    FixedText(std::string_view text) noexcept { assign(text); }  // NOLINT: cuts like assign
+
+    TextSpan span() noexcept { return {buf_, N}; }
+    char *data() noexcept { return buf_; }
+    const char *c_str() const noexcept { return buf_; }
+    std::size_t size() const noexcept { return strnlen(buf_, N); }
+    bool empty() const noexcept { return buf_[0] == '\0'; }
+    std::string_view view() const noexcept { return {buf_, size()}; }
+    operator std::string_view() const noexcept { return view(); }
+
+    void clear() noexcept { buf_[0] = '\0'; }
+    void assign(std::string_view text) noexcept { span().assign(text); }
+    void append(std::string_view text) noexcept { span().append(text); }
+    void replace(std::size_t pos, std::size_t count, std::string_view with) noexcept {
+        span().replace(pos, count, with);
+    }
+    FixedText &operator=(std::string_view text) noexcept {
+        assign(text);
+        return *this;
+    }
+
+    friend bool operator==(const FixedText &a, std::string_view b) noexcept { return a.view() == b; }
+
+private:
+    char buf_[N + 1] = {};
+};
+
+inline void TextSpan::replace(std::size_t pos, std::size_t count, std::string_view with) noexcept {
+    const std::size_t length = size();
+    if (pos > length) pos = length;
+    if (count > length - pos) count = length - pos;
+    // A replacement taken from this very buffer is moved out of the way first.
+    const auto at = reinterpret_cast<std::uintptr_t>(with.data());
+    const auto begin = reinterpret_cast<std::uintptr_t>(data_);
+    if (!with.empty() && at < begin + capacity_ + 1 && at + with.size() > begin) {
+        char copy[4096];
+        const std::size_t n = with.size() < sizeof copy ? with.size() : sizeof copy;
+        std::memcpy(copy, with.data(), n);
+        replace(pos, count, std::string_view(copy, n));
+        return;
+    }
+    const std::size_t room = capacity_ - pos;
+    const std::size_t insert = with.size() < room ? with.size() : room;
+    const std::size_t tail = length - pos - count;
+    const std::size_t keep = tail < room - insert ? tail : room - insert;
+    std::memmove(data_ + pos + insert, data_ + pos + count, keep);
+    if (insert) std::memcpy(data_ + pos, with.data(), insert);
+    data_[pos + insert + keep] = '\0';
+}
+
+}  // namespace vantrix
+
+#endif

@@ -1,0 +1,68 @@
+// Small host records for the engine's tests: items with names, a channel tree, a scene info
+// record, messages captured in order, envelope and panel destroys counted, and "ExpressEval"
+// bound to the real evaluator core. The C records carry no user data, so one host is current
+// at a time (the one constructed last).
+#ifndef VANTRIX_TESTS_ENGINE_FAKE_HOST_H
+#define VANTRIX_TESTS_ENGINE_FAKE_HOST_H
+
+#include <string>
+#include <vector>
+
+#include "engine/instance.h"
+#include "engine/module_state.h"
+
+namespace vantrix::test {
+
+struct Message {
+    std::string kind, line1, line2;
+};
+
+class FakeHost {
+public:
+    FakeHost();
+    ~FakeHost();
+    FakeHost(const FakeHost &) = delete;
+    FakeHost &operator=(const FakeHost &) = delete;
+
+    // An object named `name`; its id follows the host's numbering (type 1 in the top digit).
+    LWItemID addItem(const std::string &name);
+    // A channel group below `parent` (null: a root group) and a channel inside a group.
+    LWChanGroupID addGroup(const std::string &name, LWChanGroupID parent);
+    LWChannelID addChannel(const std::string &name, LWChanGroupID group);
+    void renameItem(LWItemID item, const std::string &name);
+
+    // The records of this host, as an activation would bind them.
+    HostServices services();
+    void bind(ModuleState &state) { state.host = services(); }
+
+    LWSceneInfo scene{};
+    std::vector<Message> messages;
+    std::vector<LWEnvelopeID> destroyedEnvelopes;
+    std::vector<LWPanelID> destroyedPanels;
+    int sceneLookups = 0;
+
+    static FakeHost *current;
+
+    // Storage behind the C records.
+    std::vector<std::string> itemNames;
+    struct Group {
+        std::string name;
+        LWChanGroupID parent;
+    };
+    std::vector<Group> groups;
+    struct Channel {
+        std::string name;
+        LWChanGroupID group;
+    };
+    std::vector<Channel> channels;
+
+private:
+    FakeHost *previous_;
+};
+
+// Messages as "line1 | line2" for compact assertions.
+std::vector<std::string> messageLines(const FakeHost &host);
+
+}  // namespace vantrix::test
+
+#endif
