@@ -77,7 +77,7 @@ void Drafter::line(Pixel a, Pixel b) {
 void Drafter::beginPolygon() {
     count_ = 0;
     lines_ = 0;
-    firstHas_ = prevHas_ = false;
+    firstHas_ = prevHas_ = anyHas_ = false;
 }
 
 void Drafter::vertex(const float *uv) {
@@ -92,15 +92,19 @@ void Drafter::vertex(const float *uv) {
             line(prev_, p);
             ++lines_;
         }
-        prev_ = p;
+        prev_ = p;  // the last vertex that had a UV
+        anyHas_ = true;
     }
     prevHas_ = has;
 }
 
 void Drafter::endPolygon() {
-    if (count_ == 0 || !prevHas_) return;  // prevHas_: whether the last vertex had a UV
-    if (firstHas_) line(prev_, first_);    // the closing line
-    else if (lines_ == 0) line(prev_, prev_);
+    if (prevHas_ && firstHas_) {
+        line(prev_, first_);  // the closing line (one pixel for a one-vertex polygon)
+    } else if (lines_ == 0 && anyHas_) {
+        // No line: the mapped vertex shows as a point, also when it is not the last one.
+        line(prev_, prev_);
+    }
 }
 
 }  // namespace uvdrafter

@@ -47,7 +47,9 @@ public:
     void line(Pixel a, Pixel b);
 
     // One polygon: its vertices in order, each with its UV (null when it has none). A vertex
-    // whose UV is not a finite number counts as one without.
+    // whose UV is not a finite number counts as one without. Consecutive mapped vertices are
+    // joined; the last joins the first when both are mapped; a polygon that drew no line
+    // shows its last mapped vertex as a point.
     void beginPolygon();
     void vertex(const float *uv);
     void endPolygon();
@@ -67,7 +69,7 @@ private:
     // Polygon walk.
     int count_ = 0;
     int lines_ = 0;
-    bool firstHas_ = false, prevHas_ = false;
+    bool firstHas_ = false, prevHas_ = false, anyHas_ = false;
     Pixel first_, prev_;
 };
 
