@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace equation::detail {
 namespace {
@@ -16,6 +17,10 @@ bool integerOrder(double m, int &order) {
     order = static_cast<int>(std::lround(m));
     return order >= -kMaxBesselOrder && order <= kMaxBesselOrder;
 }
+
+// Beyond this |x|, I_m(x) overflows and K_m(x) underflows for every supported order
+// (e^x / sqrt(2 pi x) exceeds the largest double from x = 714 on, e^(-m^2 / 2x) gains at most e^7).
+constexpr double kOverflowX = 800.0;
 
 double oddSign(int m) { return (m & 1) ? -1.0 : 1.0; }
 
@@ -40,7 +45,7 @@ double in(int m, double x) {
     if (std::isnan(x)) return kNaN;
     double sign = 1.0;
     if (x < 0) { x = -x; sign = oddSign(m); }  // I_m(-x) = (-1)^m I_m(x)
-    if (std::isinf(x)) return sign * kInf;
+    if (x > kOverflowX) return sign * kInf;  // also where the library would give up and throw
     try {
         return sign * std::cyl_bessel_i(static_cast<double>(m), x);
     } catch (...) {
@@ -53,7 +58,9 @@ double kn(int m, double x) {
     if (m < 0) m = -m;  // K_-m = K_m
     if (std::isnan(x) || x < 0) return kNaN;
     if (x == 0) return kInf;
-    if (std::isinf(x)) return 0.0;
+    if (x > kOverflowX) return 0.0;
+    // Below the normal range the library throws; K_0(x) ~ -ln(x/2) - gamma, K_m(x) ~ (m-1)!/2 (2/x)^m.
+    if (x < std::numeric_limits<double>::min()) return m == 0 ? -std::log(0.5 * x) - std::numbers::egamma : kInf;
     try {
         return std::cyl_bessel_k(static_cast<double>(m), x);
     } catch (...) {

@@ -107,6 +107,12 @@ TEST(Vocabulary, BesselEdgesGiveInfOrNan) {
     EXPECT_EQ(eval("bessi(0,1000)"), inf);
     EXPECT_EQ(eval("bessj(2,inf)"), 0.0);
     EXPECT_EQ(eval("bessk(2,inf)"), 0.0);
+    // where the values leave the range of doubles
+    EXPECT_EQ(eval("bessi(100,799)"), inf);
+    EXPECT_EQ(eval("bessi(1,-1e10)"), -inf);
+    EXPECT_EQ(eval("bessk(3,1000)"), 0.0);
+    EXPECT_EQ(eval("bessk(1,1e-310)"), inf);
+    EXPECT_NEAR(eval("bessk(0,1e-310)"), 713.9173103438126, 1e-12 * 713.9);
     for (const char *text : {"bessk(0,-1)", "bessj(101,1)", "bessi(-101,1)", "bessj(nan,1)", "bessj(1,nan)",
                              "dbessk(100.7,1)"})
         EXPECT_TRUE(std::isnan(eval(text))) << text;
