@@ -61,6 +61,15 @@ lwsim::lwo::Mesh bipedMesh(const std::set<std::string> &without) {
     lwsim::lwo::Layer layer;
     layer.number = 1;
     layer.name = "Biped";
+    // A skelegon that starts where an earlier one ends shares that point: that is how the
+    // object says which skelegon hangs from which.
+    auto pointAt = [&layer](const P &pt) {
+        for (size_t i = 0; i < layer.points.size(); ++i)
+            if (layer.points[i] == pt) return static_cast<uint32_t>(i);
+        layer.points.push_back(pt);
+        return static_cast<uint32_t>(layer.points.size() - 1);
+    };
+    std::vector<P> tips;
     for (const Skelegon &s : bipedSkelegons()) {
         if (without.count(s.name)) continue;
         lwsim::lwo::Polygon p;
@@ -69,10 +78,17 @@ lwsim::lwo::Mesh bipedMesh(const std::set<std::string> &without) {
         p.vertexCount = 2;
         p.boneName = static_cast<int32_t>(mesh.tags.size());
         mesh.tags.push_back(s.name);
-        for (const P &pt : {s.base, s.tip}) {
+        bool sharesTip = false;
+        for (const P &t : tips) sharesTip = sharesTip || t == s.base;
+        if (sharesTip) {
+            layer.vertexIndices.push_back(pointAt(s.base));
+        } else {
             layer.vertexIndices.push_back(static_cast<uint32_t>(layer.points.size()));
-            layer.points.push_back(pt);
+            layer.points.push_back(s.base);
         }
+        layer.vertexIndices.push_back(static_cast<uint32_t>(layer.points.size()));
+        layer.points.push_back(s.tip);
+        tips.push_back(s.tip);
         layer.polygons.push_back(p);
     }
     mesh.layers.push_back(std::move(layer));
