@@ -1,0 +1,228 @@
+// evaluateText and evaluateInstance: tokens, variables and slot values go into the working
+// texts, ExpressEval computes what remains, then limits apply.
+#include "engine/pipeline.h"
+
+#include <array>
+#include <cctype>
+#include <cstring>
+
+#include "engine/errors.h"
+#include "engine/instance.h"
+#include "engine/module_state.h"
+#include "engine/number_text.h"
+
+namespace vantrix {
+
+namespace {
+
+class DepthGuard {
+public:
+    DepthGuard(int &depth, int max) noexcept : depth_(depth), ok_(++depth <= max) {}
+    ~DepthGuard() { --depth_; }
+    DepthGuard(const DepthGuard &) = delete;
+    DepthGuard &operator=(const DepthGuard &) = delete;
+    bool ok() const noexcept { return ok_; }
+
+private:
+    int &depth_;
+    bool ok_;
+};
+
+bool startsWithIgnoringCase(std::string_view text, std::string_view word) noexcept {
+    if (text.size() < word.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != word[i]) return false;
+    return true;
+}
+
+const LWSceneInfo *sceneOf(const ExprInstance &inst) noexcept {
+    return inst.sceneInfo ? inst.sceneInfo : inst.host.sceneInfo;
+}
+
+// #def: the host's own value of the channel being evaluated.
+double defaultValue(const ExprInstance &inst, int channel) noexcept {
+    if (channel >= 0 && channel < kChannelCount) {
+        const double v = inst.hostValues[channel];
+        return isRotationChannel(channel) && usesDegrees(inst) ? radiansToDegrees(v) : v;
+    }
+    if (isVariableContext(channel) && inst.kind == InstanceKind::Channel) return inst.hostValues[0];
+    return 0.0;
+}
+
+// Run-time tokens and variable references; every step removes one "#".
+bool tokenPass(ExprInstance &inst, TextSpan text, const EvalContext &ctx) {
+    for (std::size_t guard = 0; guard <= text.capacity(); ++guard) {
+        const std::string_view current = text.view();
+        const std::size_t at = current.find('#');
+        if (at == std::string_view::npos) return true;
+        const std::string_view rest = current.substr(at + 1);
+        if (startsWithIgnoringCase(rest, "ex")) {
+            text.replace(at, 3, formatInteger(inst.itemNumber).view());
+        } else if (startsWithIgnoringCase(rest, "frm")) {
+            text.replace(at, 4, formatInteger(ctx.frame).view());
+        } else if (startsWithIgnoringCase(rest, "fps")) {
+            const LWSceneInfo *scene = sceneOf(inst);
+            text.replace(at, 4, formatFixed6(scene ? scene->framesPerSecond : 0.0).view());
+        } else if (startsWithIgnoringCase(rest, "def")) {
+            text.replace(at, 4, formatFixed6(defaultValue(inst, ctx.channel)).view());
+        } else {
+            const int letter = rest.empty() ? 0 : std::tolower(static_cast<unsigned char>(rest[0]));
+            if (letter < 'a' || letter > 'r') return false;
+            const int variable = letter - 'a';
+            if (isVariableContext(ctx.channel) && variable >= ctx.channel - kFirstVariableContext)
+                text.replace(at, 2, "");  // itself or a later variable: not computed yet
+            else
+                text.replace(at, 2, formatNumber(inst.variableValues[variable]).view());
+        }
+    }
+    return false;
+}
+
+// Reads the three digits after a "%"; -1 when they are not three digits.
+int placeholderIndex(std::string_view text, std::size_t at) noexcept {
+    if (at + 3 >= text.size()) return -1;
+    int index = 0;
+    for (std::size_t i = at + 1; i <= at + 3; ++i) {
+        if (text[i] < '0' || text[i] > '9') return -1;
+        index = index * 10 + (text[i] - '0');
+    }
+    return index;
+}
+
+// Hands a family evaluator the text around one placeholder as copies, so it may write the
+// result straight into `text`.
+int evaluateSlotAt(ModuleState &state, ExprInstance &inst, const EvaluatorRow &row, CallSlot &slot, TextSpan text,
+                   std::size_t at, std::size_t length, const EvalContext &ctx) {
+    std::array<char, 2 * (kSpecialTextCapacity + 1)> scratch;
+    const std::string_view current = text.view();
+    const std::size_t afterAt = at + length < current.size() ? at + length : current.size();
+    const std::size_t beforeSize = at;
+    const std::size_t afterSize = current.size() - afterAt;
+    if (beforeSize + afterSize > scratch.size()) return 0;
+    std::memcpy(scratch.data(), current.data(), beforeSize);
+    std::memcpy(scratch.data() + beforeSize, current.data() + afterAt, afterSize);
+    const std::string_view before(scratch.data(), beforeSize);
+    const std::string_view after(scratch.data() + beforeSize, afterSize);
+    return row.evaluate(state, slot, inst, text, before, after, ctx);
+}
+
+bool placeholderPass(ModuleState &state, ExprInstance &inst, TextSpan text, const EvalContext &ctx) {
+    for (std::size_t guard = 0; guard <= text.capacity(); ++guard) {
+        const std::string_view current = text.view();
+        const std::size_t at = current.find('%');
+        if (at == std::string_view::npos) return true;
+        const int index = placeholderIndex(current, at);
+        // A placeholder typed by the user may name a slot that no call registered.
+        if (index < 0 || index >= inst.slots.capacity() || index >= inst.slotCount) return false;
+        CallSlot &slot = inst.slots[index];
+        const EvaluatorRow *row = state.evaluators.find(slot.kind);
+        if (!row) return false;             // no family of this build registers this kind
+        if (row->specialOnly) return true;  // the special step evaluates the rest
+        if (!row->evaluate || !evaluateSlotAt(state, inst, *row, slot, text, at, 4, ctx)) return false;
+    }
+    return false;
+}
+
+template <std::size_t N>
+bool evaluateInto(ModuleState &state, ExprInstance &inst, const FixedText<N> &compiled, const EvalContext &ctx,
+                  double &result) {
+    if (compiled.empty()) return false;
+    FixedText<N> work = compiled;
+    if (!evaluateText(state, inst, work.span(), ctx)) return false;
+    result = expressEvaluate(inst, work.c_str(), ctx.x, ctx.y, ctx.z, ctx.time);
+    return true;
+}
+
+}  // namespace
+
+bool usesDegrees(const ExprInstance &inst) noexcept { return inst.useDegrees % 10 == 1; }
+
+double expressEvaluate(const ExprInstance &inst, const char *text, double x, double y, double z, double time) {
+    const ExpressEvalFuncs *eval = inst.host.expressEval;
+    return eval && eval->evaluate ? eval->evaluate(text, x, y, z, time) : 0.0;
+}
+
+int evaluateText(ModuleState &state, ExprInstance &inst, TextSpan text, const EvalContext &ctx) {
+    DepthGuard depth(state.evaluateDepth, kMaxEvaluateDepth);
+    if (!depth.ok()) return 0;
+    if (!tokenPass(inst, text, ctx)) return 0;
+    return placeholderPass(state, inst, text, ctx) ? 1 : 0;
+}
+
+int evaluateText(ModuleState &state, ExprInstance &inst, TextSpan text, int frame, double x, double y, double z,
+                 double time, int channel) {
+    return evaluateText(state, inst, text, EvalContext{frame, x, y, z, time, channel});
+}
+
+void evaluateVariables(ModuleState &state, ExprInstance &inst, int frame, double time, double x, double y,
+                       double z) {
+    for (double &v : inst.variableValues) v = 0.0;
+    for (int &done : inst.channelDone) done = 0;
+    for (int k = 0; k < kVariableCount; ++k) {
+        double value = 0;
+        const EvalContext ctx{frame, x, y, z, time, kFirstVariableContext + k};
+        if (evaluateInto(state, inst, inst.compiledVariableText[k], ctx, value)) inst.variableValues[k] = value;
+    }
+}
+
+void evaluateChannels(ModuleState &state, ExprInstance &inst, int channelCount, int frame, double time, double x,
+                      double y, double z) {
+    if (channelCount > kChannelCount) channelCount = kChannelCount;
+    for (int k = 0; k < channelCount; ++k) {
+        double value = 0;
+        const EvalContext ctx{frame, x, y, z, time, k};
+        if (!evaluateInto(state, inst, inst.compiledChannelText[k], ctx, value)) continue;
+        inst.channelValues[k] = isRotationChannel(k) && usesDegrees(inst) ? degreesToRadians(value) : value;
+        inst.channelDone[k] = 1;
+    }
+}
+
+void applySpecialFunctions(ModuleState &state, ExprInstance &inst, const EvalContext &ctx) {
+    for (const SpecialFunctionRow *row = state.specialFunctions; row && row->name; ++row)
+        if (row->apply && row->flag && inst.*(row->flag)) row->apply(state, inst, ctx);
+}
+
+int applyPointStep(ModuleState &state, ExprInstance &inst, const EvalContext &ctx) {
+    SpecialText work = inst.compiledSpecialText;
+    EvalContext special = ctx;
+    special.channel = kSpecialContext;
+    const int used = inst.slotCount < inst.slots.capacity() ? inst.slotCount : inst.slots.capacity();
+    for (int i = 0; i < used; ++i) {
+        CallSlot &slot = inst.slots[i];
+        const EvaluatorRow *row = state.evaluators.find(slot.kind);
+        if (!row || !row->pointFailure || !row->evaluate) continue;
+        const std::size_t at = work.view().find(placeholderText(i).view());
+        const bool found = at != std::string_view::npos;
+        if (!evaluateSlotAt(state, inst, *row, slot, work.span(), found ? at : work.size(), found ? 4 : 0, special)) {
+            showError(state, inst, "Vantrix: ERROR!", row->pointFailure);
+            return 0;
+        }
+    }
+    return 1;
+}
+
+double applyChannelLimits(const ExprInstance &inst, int channel, double value) noexcept {
+    const double low = inst.limits[2 * channel], high = inst.limits[2 * channel + 1];
+    if (low != UNSET && value < low) value = low;
+    if (high != UNSET && value > high) value = high;
+    return value;
+}
+
+void applyLimits(ExprInstance &inst, int channelCount) noexcept {
+    if (channelCount > kChannelCount) channelCount = kChannelCount;
+    for (int k = 0; k < channelCount; ++k) inst.channelValues[k] = applyChannelLimits(inst, k, inst.channelValues[k]);
+}
+
+int evaluateInstance(ModuleState &state, ExprInstance &inst, int frame, double time, double x, double y, double z) {
+    if (!inst.host.expressEval || !inst.host.expressEval->evaluate) return 0;
+    const int channels = channelTextCount(inst.kind);
+    evaluateVariables(state, inst, frame, time, x, y, z);
+    evaluateChannels(state, inst, channels, frame, time, x, y, z);
+    const EvalContext ctx{frame, x, y, z, time, kSpecialContext};
+    applySpecialFunctions(state, inst, ctx);
+    applyPointStep(state, inst, ctx);
+    applyLimits(inst, channels);
+    return 1;
+}
+
+}  // namespace vantrix
