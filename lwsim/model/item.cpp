@@ -94,6 +94,11 @@ void Item::setIkFlags(unsigned int flags) {
     ikFlags_ = flags;
     ++revision_;
 }
+void Item::setController(int axis, int kind) {
+    if (axis < 0 || axis >= 3) return;
+    controllers_[axis] = kind;
+    ++revision_;
+}
 void Item::setObject(ObjectSettings s) {
     object_ = std::move(s);
     ++revision_;

@@ -46,6 +46,9 @@ struct ObjectSettings {
     int layer = 1;
     std::shared_ptr<MeshRef> mesh;
     double dissolve = 0.0;
+    int subPatchDisplayLevel = 3;  // subdivision levels of subpatches, display and render
+    int subPatchRenderLevel = 3;
+    int subdivisionOrder = 0;      // where subdivision happens among deformations (0 first)
 };
 
 struct BoneSettings {
@@ -126,6 +129,9 @@ public:
     void setGoalStrength(double v);
     unsigned int ikFlags() const { return ikFlags_; }  // LWITEMF_* of "LW Item Info 3" except active
     void setIkFlags(unsigned int flags);
+    // Rotation controllers of heading, pitch and bank (0 keyframes, 4 inverse kinematics).
+    int controller(int axis) const { return axis >= 0 && axis < 3 ? controllers_[axis] : 0; }
+    void setController(int axis, int kind);
 
     const ObjectSettings &object() const { return object_; }
     void setObject(ObjectSettings s);
@@ -173,6 +179,7 @@ private:
     uint32_t lockedChannels_ = 0;
     double goalStrength_ = 1.0;
     unsigned int ikFlags_ = 0;
+    int controllers_[3] = {0, 0, 0};
     ObjectSettings object_;
     BoneSettings bone_;
     LightSettings light_;

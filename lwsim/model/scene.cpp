@@ -138,6 +138,7 @@ Item *Scene::cloneItem(const Item &src, const std::string &name, std::string &er
     c.lockedChannels_ = src.lockedChannels_;
     c.goalStrength_ = src.goalStrength_;
     c.ikFlags_ = src.ikFlags_;
+    for (int a = 0; a < 3; ++a) c.controllers_[a] = src.controllers_[a];
     c.object_ = src.object_;
     c.bone_ = src.bone_;
     c.light_ = src.light_;
