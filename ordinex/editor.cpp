@@ -1,0 +1,116 @@
+#include "ordinex/editor.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "ordinex/paths.h"
+
+extern char **environ;
+
+namespace ordinex {
+
+namespace {
+
+// While the editor runs, Ctrl-C and Ctrl-\ belong to it, as they do under system().
+class IgnoreInterrupts {
+public:
+    IgnoreInterrupts() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ::sigaction(SIGINT, &ignore, &int_);
+        ::sigaction(SIGQUIT, &ignore, &quit_);
+    }
+    ~IgnoreInterrupts() {
+        ::sigaction(SIGINT, &int_, nullptr);
+        ::sigaction(SIGQUIT, &quit_, nullptr);
+    }
+    IgnoreInterrupts(const IgnoreInterrupts &) = delete;
+    IgnoreInterrupts &operator=(const IgnoreInterrupts &) = delete;
+
+private:
+    struct sigaction int_ {}, quit_ {};
+};
+
+}  // namespace
+
+bool isExecutableFile(const std::string &path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+std::string findInPath(const std::string &name) {
+    if (name.empty() || name.find('/') != std::string::npos) return "";
+    const char *path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        size_t colon = dirs.find(':', start);
+        if (colon == std::string::npos) colon = dirs.size();
+        const std::string dir = dirs.substr(start, colon - start);
+        const std::string candidate = joinPath(dir.empty() ? "." : dir, name);
+        if (isExecutableFile(candidate)) return candidate;
+        start = colon + 1;
+    }
+    return "";
+}
+
+EditorRun runEditor(const std::string &editorPath, const std::string &fileArgument,
+                    const std::string &directory, bool stdinFromNull) {
+    EditorRun run;
+    if (editorPath.empty()) {
+        run.problem = "no text-editing program has been chosen";
+        return run;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attributes);
+    posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+    if (stdinFromNull) posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    sigset_t defaults, none;
+    sigemptyset(&defaults);
+    for (int sig : {SIGINT, SIGQUIT, SIGTSTP, SIGTERM, SIGHUP, SIGWINCH, SIGPIPE}) sigaddset(&defaults, sig);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+    std::string program = editorPath, argument = fileArgument;
+    char *argv[] = {program.data(), argument.data(), nullptr};
+    pid_t child = 0;
+    IgnoreInterrupts whileEditing;
+    // posix_spawn, not posix_spawnp: the stored editor is a full path, used as it is.
+    const int error = posix_spawn(&child, program.c_str(), &actions, &attributes, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (error != 0) {
+        run.problem = std::strerror(error);
+        return run;
+    }
+    run.started = true;
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) {
+            run.problem = std::strerror(errno);
+            return run;
+        }
+    }
+    if (WIFEXITED(status)) {
+        run.ended = true;
+        run.exitStatus = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        run.problem = std::string("it was ended by signal ") + std::to_string(WTERMSIG(status)) + " (" +
+                      strsignal(WTERMSIG(status)) + ")";
+    }
+    return run;
+}
+
+}  // namespace ordinex

@@ -1,0 +1,31 @@
+// Line-oriented text files: lines end at CR, CR LF or LF, a Ctrl-Z byte ends the text, and
+// written lines end in CR LF. Files the user owns are replaced through a temporary file.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ordinex {
+
+// The lines of a text; a final line without a terminator counts, an empty text has no lines.
+std::vector<std::string_view> splitLines(std::string_view text);
+
+// The whole content of a regular file; a file that cannot be read (or is not a regular file)
+// reads as empty, as the working files of a run do.
+std::string readFileOrEmpty(const std::string &path);
+
+// Appends one line and its CR LF terminator.
+inline void appendLine(std::string &out, std::string_view line) {
+    out.append(line);
+    out.append("\r\n");
+}
+
+// Writes bytes to a temporary file beside `path` and renames it into place, so `path` is
+// never half-written. Returns an empty text on success, else what went wrong.
+std::string writeFileAtomically(const std::string &path, std::string_view bytes);
+
+// Removes the temporary file of a write in progress; safe to call from a signal handler.
+void removePendingTempFile() noexcept;
+
+}  // namespace ordinex
