@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lwsim::images {
@@ -15,6 +16,18 @@ std::optional<std::string> writeFileAtomically(const std::string &path,
     std::string tmpl = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
     int fd = mkstemp(tmpl.data());
     if (fd < 0) return "cannot create a file in " + dir.string() + " (" + std::strerror(errno) + ")";
+    // mkstemp makes the file private; the image gets the mode a plainly created file would
+    // have, or keeps the mode of the file it replaces.
+    struct stat existing;
+    mode_t mode;
+    if (::stat(path.c_str(), &existing) == 0) {
+        mode = existing.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::fchmod(fd, mode);
     std::FILE *f = fdopen(fd, "wb");
     if (!f) {
         std::string why = std::strerror(errno);
