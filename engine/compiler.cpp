@@ -139,6 +139,16 @@ int compilePass(ModuleState &state, ExprInstance &inst) {
     const bool variablesOk = compileGroup(state, inst, inst.variableText, inst.compiledVariableText, kVariableCount,
                                           kFirstVariableContext, inst.usesEventTime);
     const int channels = channelTextCount(inst.kind);
+    if (state.compileDepth != 0) {
+        // The variable rule failed: the pass cannot end compiled, and compiling the rest at
+        // the wrong depth (no comment cut, no parenthesis count) could only show misleading
+        // messages. The working copies are cleared and the pass runs again next time.
+        for (ExprText &text : inst.compiledChannelText) text.clear();
+        inst.compiledSpecialText.clear();
+        inst.compiled = 0;
+        state.compileDepth = 0;
+        return 0;
+    }
     if (inst.kind == InstanceKind::Channel) {
         // A channel instance has no special text: it is compiled when every text compiled.
         const bool channelOk =

@@ -126,6 +126,20 @@ void showSyntaxError(ModuleState &state, const ExprInstance &inst, const char *f
 // after, cut at the capacity of `out`.
 void writeSlotResult(TextSpan out, std::string_view before, double value, std::string_view after) noexcept;
 
+// True when the slot's cached value holds for this evaluation: computed at ctx.time and the
+// instance is not interactive.
+bool slotValueIsCurrent(const CallSlot &slot, const ExprInstance &inst, const EvalContext &ctx) noexcept;
+
+// An argument of the slot computed as an expression: a work copy of args[arg] (0-based) goes
+// through evaluateText and ExpressEval with the context's x, y, z and time. Returns 1 and the
+// value, or 0 when the substitution failed.
+int evaluateArgument(ModuleState &state, ExprInstance &inst, const CallSlot &slot, int arg, const EvalContext &ctx,
+                     double &value);
+
+// The time argument args[arg]: ctx.time when the slot's timeIsT is set, else evaluateArgument.
+int slotTime(ModuleState &state, ExprInstance &inst, const CallSlot &slot, int arg, const EvalContext &ctx,
+             double &time);
+
 }  // namespace vantrix
 
 #endif

@@ -9,6 +9,7 @@
 #include "engine/instance.h"
 #include "engine/module_state.h"
 #include "engine/number_text.h"
+#include "engine/pipeline.h"
 
 namespace vantrix {
 
@@ -77,6 +78,30 @@ void writeSlotResult(TextSpan out, std::string_view before, double value, std::s
     out.assign(before);
     out.append(number.view());
     out.append(after);
+}
+
+bool slotValueIsCurrent(const CallSlot &slot, const ExprInstance &inst, const EvalContext &ctx) noexcept {
+    return slot.cacheTime == ctx.time && !inst.interactive;
+}
+
+int evaluateArgument(ModuleState &state, ExprInstance &inst, const CallSlot &slot, int arg, const EvalContext &ctx,
+                     double &value) {
+    if (arg < 0 || arg >= kMaxCallArgs) return 0;
+    // Numbers are longer than the placeholders they replace: the work copy has the room of
+    // an expression text, not of an argument.
+    ExprText work(slot.args[arg].view());
+    if (!evaluateText(state, inst, work.span(), ctx)) return 0;
+    value = expressEvaluate(inst, work.c_str(), ctx.x, ctx.y, ctx.z, ctx.time);
+    return 1;
+}
+
+int slotTime(ModuleState &state, ExprInstance &inst, const CallSlot &slot, int arg, const EvalContext &ctx,
+             double &time) {
+    if (slot.timeIsT) {
+        time = ctx.time;
+        return 1;
+    }
+    return evaluateArgument(state, inst, slot, arg, ctx, time);
 }
 
 int parseGeneric(ModuleState &state, ExprInstance &inst, TextSpan text, const ParserRow &row, int context) {

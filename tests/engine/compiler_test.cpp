@@ -147,6 +147,22 @@ TEST_F(CompilerTest, VariableRuleIsShownAtEveryAttemptAndKeepsTheInstanceUncompi
     EXPECT_EQ(inst->compiledChannelText[CH_X], "%000");
 }
 
+TEST_F(CompilerTest, AfterTheVariableRuleFailsNothingElseIsCompiledOrShown) {
+    ExprInstance *inst = motion();
+    inst->variableText[0] = "#a";
+    inst->channelText[CH_X] = "X(Null,t";  // would be reported when compiled
+    inst->channelText[CH_Y] = "X(Null,t) // X(Other,t)";
+    inst->compiledChannelText[CH_Y] = "%005";  // left over from an earlier pass
+    inst->specialText = "TARGET(Ball)";
+    EXPECT_EQ(compilePass(state, *inst), 0);
+    EXPECT_EQ(messageLines(host),
+              std::vector<std::string>{"Illegal variable use | You have a higher lettered variable in a lower slot"});
+    EXPECT_EQ(inst->slotCount, 0);
+    EXPECT_EQ(inst->compiledChannelText[CH_Y], "");
+    EXPECT_EQ(inst->compiledSpecialText, "");
+    EXPECT_EQ(state.reportErrors, 1);
+}
+
 TEST_F(CompilerTest, GenericParserMessages) {
     struct Case {
         const char *source, *message;

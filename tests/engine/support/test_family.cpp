@@ -8,19 +8,6 @@ TestFamilyState testFamily;
 
 namespace {
 
-// The time argument: the current time for "t", otherwise the argument computed.
-bool timeOf(ModuleState &state, ExprInstance &inst, const CallSlot &slot, int arg, const EvalContext &ctx,
-            double &time) {
-    if (slot.timeIsT) {
-        time = ctx.time;
-        return true;
-    }
-    ArgText work = slot.args[arg];
-    if (!evaluateText(state, inst, work.span(), ctx)) return false;
-    time = expressEvaluate(inst, work.c_str(), ctx.x, ctx.y, ctx.z, ctx.time);
-    return true;
-}
-
 const std::array<double, 3> *position(const CallSlot &slot) {
     auto it = testFamily.positions.find(std::string(slot.args[0].view()));
     return it == testFamily.positions.end() ? nullptr : &it->second;
@@ -34,14 +21,14 @@ int unknown(ModuleState &state, ExprInstance &inst, const CallSlot &slot) {
 
 int evaluateItem(ModuleState &state, CallSlot &slot, ExprInstance &inst, TextSpan out, std::string_view before,
                  std::string_view after, const EvalContext &ctx) {
-    if (slot.cacheTime == ctx.time && !inst.interactive) {
+    if (slotValueIsCurrent(slot, inst, ctx)) {
         writeSlotResult(out, before, slot.value, after);
         return 1;
     }
     const auto *p = position(slot);
     if (!p) return unknown(state, inst, slot);
     double time = 0;
-    if (!timeOf(state, inst, slot, 1, ctx, time)) return 0;
+    if (!slotTime(state, inst, slot, 1, ctx, time)) return 0;
     ++testFamily.samples;
     slot.value = slot.kind == 3 ? 100.0 * (*p)[0] : (*p)[static_cast<std::size_t>(slot.component)] + time;
     slot.cacheTime = ctx.time;
@@ -63,9 +50,8 @@ int evaluateFail(ModuleState &state, CallSlot &slot, ExprInstance &inst, TextSpa
 int evaluateFollow(ModuleState &state, CallSlot &slot, ExprInstance &inst, TextSpan out, std::string_view before,
                    std::string_view after, const EvalContext &ctx) {
     if (slot.args[0] == "bad") return 0;
-    ArgText work = slot.args[1];
-    if (!evaluateText(state, inst, work.span(), ctx)) return 0;
-    const double n = expressEvaluate(inst, work.c_str(), ctx.x, ctx.y, ctx.z, ctx.time);
+    double n = 0;
+    if (!evaluateArgument(state, inst, slot, 1, ctx, n)) return 0;
     inst.channelValues[CH_X] = n;
     inst.channelValues[CH_Y] = 2 * n;
     inst.channelValues[CH_Z] = 3 * n;
