@@ -19,6 +19,7 @@
 #include "lwhost/meshes.h"
 #include "lwhost/modeler.h"
 #include "lwhost/surfaces.h"
+#include "lwhost/textures.h"
 #include "lwhost/xpanel.h"
 
 #endif

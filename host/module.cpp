@@ -1,0 +1,261 @@
+// The module descriptor, the server table and the activations that bind the host's services
+// and fill the handler records. Every entry the host calls catches everything at the
+// boundary.
+#include <cstdint>
+
+#include "engine/call_slot.h"
+#include "host/vantrix.h"
+
+namespace vantrix {
+
+namespace {
+
+constexpr const char *kNoEvaluator1 = "Unable to access evaluation plugin";
+constexpr const char *kNoEvaluator2 = "Please install the plugin 'Equation.p'";
+constexpr int kLowestHostVersion = 4;
+
+template <class T>
+const T *lookup(GlobalFunc global, const char *name, int mode = GFUSE_TRANSIENT) {
+    return static_cast<const T *>(global(name, mode));
+}
+
+ExprInstance *asInstance(LWInstance inst) { return static_cast<ExprInstance *>(inst); }
+
+void destroyTexture(ModuleState &state, LWTextureID texture) {
+    if (!state.host.global) return;
+    const auto *tex = lookup<LWTextureFuncs>(state.host.global, LWTEXTUREFUNCS_GLOBAL);
+    if (tex && tex->destroy) tex->destroy(texture);
+}
+
+// ---- The motion handler's entries ----------------------------------------------------------
+
+LWInstance motionCreate(void *, void *context, LWError *err) noexcept {
+    try {
+        const char *error = nullptr;
+        ExprInstance *inst = create(moduleState(), InstanceKind::Motion, static_cast<LWItemID>(context), &error);
+        if (err) *err = error;
+        return inst;
+    } catch (...) {
+        if (err) *err = "Unable to allocate structure";
+        return nullptr;
+    }
+}
+
+void motionDestroy(LWInstance inst) noexcept {
+    try {
+        destroy(moduleState(), asInstance(inst));
+    } catch (...) {
+    }
+}
+
+LWError motionCopy(LWInstance to, LWInstance from) noexcept {
+    try {
+        if (to && from) copy(moduleState(), *asInstance(to), *asInstance(from));
+        return nullptr;
+    } catch (...) {
+        return "Unable to copy the instance";
+    }
+}
+
+LWError motionLoad(LWInstance inst, const LWLoadState *ls) noexcept {
+    try {
+        return inst ? loadInstance(moduleState(), *asInstance(inst), ls) : nullptr;
+    } catch (...) {
+        return "Vantrix: Error in plug-in data";
+    }
+}
+
+LWError motionSave(LWInstance inst, const LWSaveState *ss) noexcept {
+    try {
+        return inst ? saveInstance(moduleState(), *asInstance(inst), ss) : nullptr;
+    } catch (...) {
+        return "Error getting internal data structures--aborting";
+    }
+}
+
+const char *motionDescribe(LWInstance) noexcept { return describeMotion(); }
+
+const LWItemID *motionUseItems(LWInstance inst) noexcept {
+    try {
+        return inst ? usedItems(moduleState(), *asInstance(inst)) : nullptr;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+void motionChangeId(LWInstance inst, const LWItemID *) noexcept {
+    try {
+        if (inst) idChanged(moduleState(), *asInstance(inst));
+    } catch (...) {
+    }
+}
+
+void motionEvaluate(LWInstance inst, const LWItemMotionAccess *access) noexcept {
+    try {
+        if (inst) evaluateMotion(moduleState(), *asInstance(inst), access);
+    } catch (...) {
+    }
+}
+
+unsigned int motionFlagsEntry(LWInstance inst) noexcept { return inst ? motionFlags(*asInstance(inst)) : 0u; }
+
+// Steps shared by the handler activations (motion here; channel and morph follow it).
+int bindHandlerServices(int version, GlobalFunc global) {
+    ModuleState &state = moduleState();
+    if (global)
+        if (const auto *product = lookup<unsigned int>(global, LWPRODUCTINFO_GLOBAL)) adapterState().productInfo = *product;
+    if (version < kLowestHostVersion) return AFUNC_BADVERSION;
+    if (!global) return AFUNC_BADGLOBAL;
+
+    HostServices &host = state.host;
+    host.hostVersion = version;
+    host.global = global;
+    host.objectInfo = lookup<LWObjectInfo>(global, LWOBJECTINFO_GLOBAL);
+    host.itemInfo = lookup<LWItemInfo>(global, LWITEMINFO_GLOBAL);
+    host.sceneInfo = lookup<LWSceneInfo>(global, LWSCENEINFO_GLOBAL);
+    host.messages = lookup<LWMessageFuncs>(global, LWMESSAGEFUNCS_GLOBAL);
+    host.lightInfo = lookup<LWLightInfo>(global, LWLIGHTINFO_GLOBAL);
+    host.boneInfo = lookup<LWBoneInfo>(global, LWBONEINFO_GLOBAL);
+    host.cameraInfo = lookup<LWCameraInfo>(global, LWCAMERAINFO_GLOBAL);
+    host.channelInfo = lookup<LWChannelInfo>(global, LWCHANNELINFO_GLOBAL);
+    host.envelopeFuncs = lookup<LWEnvelopeFuncs>(global, LWENVELOPEFUNCS_GLOBAL);
+    state.textureHooks.destroyTexture = destroyTexture;
+
+    readOptions(state, global);
+
+    host.expressEval = lookup<ExpressEvalFuncs>(global, EXPRESSEVAL_GLOBAL, GFUSE_ACQUIRE);
+    if (!host.expressEval) {
+        if (host.messages && host.messages->error) host.messages->error(kNoEvaluator1, kNoEvaluator2);
+        return AFUNC_BADGLOBAL;
+    }
+    if (!host.itemInfo || !host.sceneInfo || !host.messages || !host.lightInfo || !host.objectInfo ||
+        !host.channelInfo || !host.envelopeFuncs)
+        return AFUNC_BADGLOBAL;
+    return AFUNC_OK;
+}
+
+int activateMotionHandlerImpl(int version, GlobalFunc global, void *local) {
+    const int status = bindHandlerServices(version, global);
+    if (status != AFUNC_OK) return status;
+    auto *handler = static_cast<LWItemMotionHandler *>(local);
+    if (!handler || !handler->inst) return AFUNC_BADLOCAL;
+
+    LWInstanceFuncs &inst = *handler->inst;
+    inst.create = motionCreate;
+    inst.destroy = motionDestroy;
+    inst.copy = motionCopy;
+    inst.load = motionLoad;
+    inst.save = motionSave;
+    if (version > 1) inst.descln = motionDescribe;
+    if (version > 2 && handler->item) {
+        handler->item->useItems = motionUseItems;
+        handler->item->changeID = motionChangeId;
+    }
+    handler->evaluate = motionEvaluate;
+    handler->flags = motionFlagsEntry;
+    return AFUNC_OK;
+}
+
+// ---- Module life ---------------------------------------------------------------------------
+
+void *startup() noexcept {
+    try {
+        moduleState().nameCache.empty();
+    } catch (...) {
+    }
+    return reinterpret_cast<void *>(static_cast<std::uintptr_t>(4));
+}
+
+void shutdown(void *) noexcept {}
+
+int motionHandlerEntry(int version, GlobalFunc global, void *local, void *serverData) noexcept {
+    try {
+        return activateMotionHandler(version, global, local, serverData);
+    } catch (...) {
+        return AFUNC_BADLOCAL;
+    }
+}
+
+int motionInterfaceEntry(int version, GlobalFunc global, void *local, void *serverData) noexcept {
+    try {
+        return activateMotionInterface(version, global, local, serverData);
+    } catch (...) {
+        return AFUNC_BADLOCAL;
+    }
+}
+
+// Servers of the module, in the order the host lists them. The channel handler, the Layout
+// commands and the morph handler join this table as they are built.
+ServerRecord gServers[] = {
+    {LWITEMMOTION_HCLASS, "Vantrix", motionHandlerEntry},
+    {LWITEMMOTION_ICLASS, "Vantrix", motionInterfaceEntry},
+    {nullptr, nullptr, nullptr},
+};
+
+}  // namespace
+
+ModuleState &moduleState() {
+    static ModuleState state;
+    return state;
+}
+
+HostAdapterState &adapterState() {
+    static HostAdapterState state;
+    return state;
+}
+
+int activateMotionHandler(int version, GlobalFunc global, void *local, void *) {
+    return activateMotionHandlerImpl(version, global, local);
+}
+
+void prepareInterface(ModuleState &state, ExprInstance &inst) {
+    // To the head of the list: the editor and the panels work on the first instance.
+    if (state.instances != &inst) {
+        if (inst.previous) inst.previous->next = inst.next;
+        if (inst.next) inst.next->previous = inst.previous;
+        inst.previous = nullptr;
+        inst.next = state.instances;
+        if (state.instances) state.instances->previous = &inst;
+        state.instances = &inst;
+    }
+    for (ExprInstance *i = state.instances; i; i = i->next) {
+        bool shared = false;
+        for (ExprInstance *j = state.instances; j && !shared; j = j->next)
+            shared = j != i && j->itemId && j->itemId == i->itemId;
+        i->linkExcluded = shared || i->kind != inst.kind ? 1 : 0;
+        i->scriptExecuted = 0;
+        refreshSceneInfo(*i);
+    }
+    if (inst.kind != InstanceKind::Motion) return;
+    const LWItemInfo *info = state.host.itemInfo;
+    for (ExprInstance *i = state.instances; i; i = i->next) {
+        i->parentInstance = nullptr;
+        const LWItemID parent = info && info->parent && i->itemId ? info->parent(i->itemId) : nullptr;
+        if (!parent) continue;
+        for (ExprInstance *j = state.instances; j; j = j->next)
+            if (!j->linkExcluded && j->itemId == parent) {
+                i->parentInstance = j;
+                break;
+            }
+    }
+}
+
+int activateMotionInterface(int, GlobalFunc, void *local, void *) {
+    auto *inst = static_cast<ExprInstance *>(local);
+    if (!inst) return AFUNC_BADLOCAL;
+    ModuleState &state = moduleState();
+    bool known = false;
+    for (ExprInstance *i = state.instances; i && !known; i = i->next) known = i == inst;
+    if (!known) return AFUNC_BADLOCAL;
+    prepareInterface(state, *inst);
+    // The instance editor opens here once it is built.
+    return AFUNC_OK;
+}
+
+}  // namespace vantrix
+
+extern "C" {
+__attribute__((visibility("default"))) ModuleDescriptor _mod_descrip = {
+    LWMODULE_SYNC, 3, 0x300, vantrix::startup, vantrix::shutdown, vantrix::gServers,
+};
+}

@@ -1,0 +1,83 @@
+// The options file in the host's install folder: read, then written anew in the current
+// format with the values in force.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+#include "host/vantrix.h"
+
+namespace vantrix {
+
+namespace {
+
+constexpr const char *kHeader = "Vantrix2 Options File";
+constexpr const char *kOldHeader = "Vantrix Options";
+constexpr int kLineCapacity = 254;
+constexpr char kSeparator = '/';
+
+// One line of at most kLineCapacity characters; the rest of a longer line is skipped.
+bool readLine(std::FILE *f, std::string &line) {
+    line.clear();
+    int c;
+    bool any = false;
+    while ((c = std::fgetc(f)) != EOF) {
+        any = true;
+        if (c == '\n') break;
+        if (line.size() < static_cast<std::size_t>(kLineCapacity)) line.push_back(static_cast<char>(c));
+    }
+    while (!line.empty() && line.back() == '\r') line.pop_back();
+    return any;
+}
+
+// The integer after "=", when the line holds one.
+bool valueAfterEquals(const std::string &line, int &value) {
+    const std::size_t eq = line.find('=');
+    if (eq == std::string::npos) return false;
+    const long v = std::strtol(line.c_str() + eq + 1, nullptr, 10);
+    value = v > 1000000000L ? 1000000000 : v < -1000000000L ? -1000000000 : static_cast<int>(v);
+    return true;
+}
+
+void writeAtomically(const std::string &path, const ModuleOptions &options) {
+    const std::string temp = path + ".tmp" + std::to_string(static_cast<long>(getpid()));
+    std::FILE *f = std::fopen(temp.c_str(), "w");
+    if (!f) return;
+    const bool written = std::fprintf(f, "%s\n=======================\nNumOptimizers=%d\nLoadBinary=%d\n", kHeader,
+                                      options.slotCapacity, options.loadBinary) > 0;
+    const bool flushed = std::fflush(f) == 0 && fsync(fileno(f)) == 0;
+    const bool closed = std::fclose(f) == 0;
+    if (!written || !flushed || !closed || std::rename(temp.c_str(), path.c_str()) != 0) std::remove(temp.c_str());
+}
+
+}  // namespace
+
+std::string optionsPath(GlobalFunc global) {
+    if (!global) return {};
+    const auto dirInfo = reinterpret_cast<LWDirInfoFunc>(global(LWDIRINFO_GLOBAL, GFUSE_TRANSIENT));
+    const char *install = dirInfo ? dirInfo("Install") : nullptr;
+    if (!install || !*install) return {};
+    std::string path(install);
+    if (path.back() != kSeparator) path += kSeparator;
+    return path + kOptionsFileName;
+}
+
+void readOptionsFile(ModuleOptions &options, const std::string &path) {
+    if (path.empty()) return;
+    if (std::FILE *f = std::fopen(path.c_str(), "r")) {
+        std::string line;
+        readLine(f, line);
+        const bool oldFormat = line.compare(0, std::strlen(kOldHeader), kOldHeader) == 0;
+        readLine(f, line);  // the rule under the header
+        int value = 0;
+        if (readLine(f, line) && valueAfterEquals(line, value)) options.slotCapacity = value;
+        if (!oldFormat && readLine(f, line) && valueAfterEquals(line, value)) options.loadBinary = value;
+        std::fclose(f);
+    }
+    writeAtomically(path, options);
+}
+
+void readOptions(ModuleState &state, GlobalFunc global) { readOptionsFile(state.options, optionsPath(global)); }
+
+}  // namespace vantrix
