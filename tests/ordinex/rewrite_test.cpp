@@ -1,0 +1,293 @@
+// The reordered scene: objects and bones in list order, every reference renumbered, the
+// tails, deleted objects and bones, and lines the list names wrongly.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fixtures.h"
+#include "ordinex/progress.h"
+#include "ordinex/renumber.h"
+
+namespace ordinex {
+namespace {
+
+using test::joinLines;
+using test::linesOf;
+using test::linesStarting;
+using test::reorder;
+using test::scanned;
+
+// The older, numeric form: objects 1 Body.lwo (two bones, the second parented to the
+// first, then its ShadowOptions tail), 2 and 3 two nulls named Ball, a light.
+std::string numericScene() {
+    return joinLines({
+        "LWSC", "1", "", "FirstFrame 1", "",
+        "LoadObject Objects/Body.lwo", "ShowObject 6 7", "ParentObject 3", "",
+        "AddBone", "BoneName Hip", "BoneRestLength 1", "",
+        "AddBone", "BoneName Thigh", "ParentObject 1", "BoneRestLength 0.5", "",
+        "ShadowOptions 7", "",
+        "AddNullObject Ball", "ParentObject 1", "TargetObject 3", "",
+        "AddNullObject Ball", "GoalObject 1", "GoalObjective 0", "MorphTarget 2", "TargetObjective 1", "",
+        "AmbientColor 255 255 255", "AddLight", "ParentObject 2", "TargetObject 1",
+    });
+}
+
+// The item-ID form: object 0 Car.lwo (layer 2) with bones Root, Arm (child of Root), Hand
+// (child of Arm) and its tail; object 1 a null parented to it; a light that targets it.
+std::string itemIdScene() {
+    return joinLines({
+        "LWSC", "3", "", "FirstFrame 1", "",
+        "LoadObjectLayer 2 C:/Scenes/Objects/Car.lwo", "ShowObject 6 7", "",
+        "AddBone", "BoneName Root", "BoneRestLength 1", "",
+        "AddBone", "BoneName Arm", "ParentItem 40000000", "",
+        "AddBone", "BoneName Hand", "ParentItem 40010000", "",
+        "ShadowOptions 7", "",
+        "AddNullObject Target", "ParentItem 10000000", "",
+        "AmbientColor 1 1 1", "AddLight", "ParentItem 10000001", "TargetItem 10000000",
+    });
+}
+
+TEST(Rewrite, TheListAsWrittenGivesTheSceneBack) {
+    for (const std::string &text : {numericScene(), itemIdScene()}) {
+        const Scene scene = scanned(text);
+        for (bool sortBones : {false, true}) {
+            const Placement placement = placeObjects(scene, editList(scene, sortBones), sortBones);
+            EXPECT_EQ(rewriteScene(scene, placement, sortBones), text) << "sortBones " << sortBones;
+        }
+    }
+}
+
+TEST(Rewrite, TheLastObjectMovedToTheTopBecomesObjectOne) {
+    const Scene scene = scanned(numericScene());
+    const std::vector<std::string> out =
+        linesOf(reorder(scene, {"Ball (#2 Instance)", "Body.lwo", "Ball (#1 Instance)"}, false));
+    EXPECT_EQ(linesStarting(out, {"LoadObject", "AddNullObject", "ParentObject", "GoalObject", "TargetObject",
+                                  "MorphTarget", "GoalObjective", "TargetObjective"}),
+              (std::vector<std::string>{
+                  "AddNullObject Ball", "GoalObject 2", "GoalObjective 0", "MorphTarget 3", "TargetObjective 1",
+                  "LoadObject Objects/Body.lwo", "ParentObject 1",
+                  "ParentObject 1",  // the bone's parent is a bone: its number stays
+                  "AddNullObject Ball", "ParentObject 2", "TargetObject 1",
+                  "ParentObject 3", "TargetObject 2",  // the light
+              }));
+}
+
+TEST(Rewrite, ReversedBonesInItemIdFormGetNewBoneIndices) {
+    const Scene scene = scanned(itemIdScene());
+    const std::string out = reorder(
+        scene, {"Target", "Car.lwo <Layer 2>", ".  >-<(1)  Hand", ".  >-<(1)  Arm", ".  >-<(1)  Root"}, true);
+    EXPECT_EQ(out, joinLines({
+                       "LWSC", "3", "", "FirstFrame 1", "",
+                       "AddNullObject Target", "ParentItem 10000001", "",
+                       "LoadObjectLayer 2 C:/Scenes/Objects/Car.lwo", "ShowObject 6 7", "",
+                       "AddBone", "BoneName Hand", "ParentItem 40010001", "",
+                       "AddBone", "BoneName Arm", "ParentItem 40020001", "",
+                       "AddBone", "BoneName Root", "BoneRestLength 1", "",
+                       "ShadowOptions 7", "",
+                       "AmbientColor 1 1 1", "AddLight", "ParentItem 10000000", "TargetItem 10000001",
+                   }));
+}
+
+TEST(Rewrite, ABoneWhoseParentIsDeletedHangsFromItsObject) {
+    const Scene scene = scanned(itemIdScene());
+    const std::vector<std::string> out =
+        linesOf(reorder(scene, {"Car.lwo <Layer 2>", ".  >-<(1)  Root", ".  >-<(1)  Hand", "Target"}, true));
+    EXPECT_EQ(linesStarting(out, {"BoneName", "ParentItem 4"}),
+              (std::vector<std::string>{"BoneName Root", "BoneName Hand"}));
+}
+
+TEST(Rewrite, NumericBoneParentsFollowSortedBones) {
+    const Scene scene = scanned(numericScene());
+    const std::vector<std::string> out = linesOf(
+        reorder(scene, {"Body.lwo", ".  >-<(1)  Thigh", ".  >-<(1)  Hip", "Ball (#1 Instance)", "Ball (#2 Instance)"},
+                true));
+    // Thigh is bone 1 now and its parent Hip bone 2.
+    EXPECT_EQ(linesStarting(out, {"BoneName", "ParentObject"}),
+              (std::vector<std::string>{"ParentObject 3", "BoneName Thigh", "ParentObject 2", "BoneName Hip",
+                                        "ParentObject 1", "ParentObject 2"}));
+}
+
+TEST(Rewrite, TheLastListedObjectKeepsItsTail) {
+    const Scene scene = scanned(itemIdScene());
+    const std::vector<std::string> out =
+        linesOf(reorder(scene, {"Target", "Car.lwo <Layer 2>", ".  >-<(1)  Root"}, true));
+    const std::vector<std::string> expected = linesOf(joinLines({
+        "LWSC", "3", "", "FirstFrame 1", "",
+        "AddNullObject Target", "ParentItem 10000001", "",
+        "LoadObjectLayer 2 C:/Scenes/Objects/Car.lwo", "ShowObject 6 7", "",
+        "AddBone", "BoneName Root", "BoneRestLength 1", "",
+        "ShadowOptions 7", "",
+        "AmbientColor 1 1 1", "AddLight", "ParentItem 10000000", "TargetItem 10000001",
+    }));
+    EXPECT_EQ(out, expected);
+}
+
+TEST(Rewrite, ADeletedObjectTakesItsBonesTailAndReferencesAlong) {
+    const Scene scene = scanned(itemIdScene());
+    for (bool sortBones : {false, true}) {
+        const std::string out = reorder(scene, {"Target"}, sortBones);
+        EXPECT_EQ(out, joinLines({"LWSC", "3", "", "FirstFrame 1", "", "AddNullObject Target", "",
+                                  "AmbientColor 1 1 1", "AddLight", "ParentItem 10000000"}));
+    }
+}
+
+TEST(Rewrite, LinesThatNameNothingAreSkippedAndTakeNoPosition) {
+    const Scene scene = scanned(numericScene());
+    const Placement placement =
+        placeObjects(scene, joinLines({"", "Nothing.lwo", "Ball (#2 Instance)", "   ", ".  >-<(7)  Ghost", "",
+                                       "Body.lwo", "Ball", "Ball (#1 Instance)"}),
+                     true);
+    EXPECT_EQ(placement.objectOrder, (std::vector<size_t>{2, 0, 1}));
+    EXPECT_EQ(placement.oldToNew, (std::vector<size_t>{2, 3, 1}));
+    EXPECT_EQ(placement.skippedLines, 4u);
+    EXPECT_EQ(placement.listedLines, 7u);
+}
+
+TEST(Rewrite, ListsFromOtherEditorsStillMatch) {
+    const Scene scene = scanned(numericScene());
+    // A byte-order mark, LF line ends and blanks stripped from the ends of lines.
+    const Placement placement =
+        placeObjects(scene, "\xEF\xBB\xBF" "Ball (#2 Instance)\nBody.lwo  \nBall (#1 Instance)\n", false);
+    EXPECT_EQ(placement.objectOrder, (std::vector<size_t>{2, 0, 1}));
+    EXPECT_EQ(placement.skippedLines, 0u);
+}
+
+TEST(Rewrite, BonesStayWithTheirObjectWhereverTheirLinesStand) {
+    const Scene scene = scanned(itemIdScene());
+    const std::vector<std::string> out =
+        linesOf(reorder(scene, {".  >-<(1)  Arm", "Target", "Car.lwo <Layer 2>", ".  >-<(1)  Root"}, true));
+    EXPECT_EQ(linesStarting(out, {"AddNullObject", "LoadObject", "BoneName", "ParentItem 4"}),
+              (std::vector<std::string>{"AddNullObject Target", "LoadObjectLayer 2 C:/Scenes/Objects/Car.lwo",
+                                        "BoneName Arm", "ParentItem 40010001", "BoneName Root"}));
+}
+
+TEST(Rewrite, ReferencesToUnlistedObjectsAreDropped) {
+    const Scene scene = scanned(numericScene());
+    const std::vector<std::string> out = linesOf(reorder(scene, {"Ball (#1 Instance)", "Body.lwo"}, false));
+    // Ball #1 pointed at Body (kept) and targeted Ball #2 (gone); Body's parent was Ball #2.
+    EXPECT_EQ(linesStarting(out, {"AddNullObject", "LoadObject", "ParentObject", "TargetObject"}),
+              (std::vector<std::string>{"AddNullObject Ball", "ParentObject 2", "LoadObject Objects/Body.lwo",
+                                        "ParentObject 1",                     // the bone's, a bone number
+                                        "ParentObject 1", "TargetObject 2"}));  // the light's
+}
+
+TEST(Rewrite, VersionTwoScenesKeepNumericParents) {
+    const Scene scene = scanned(joinLines({"LWSC", "2", "AddNullObject A", "AddNullObject B", "ParentObject 1",
+                                           "AmbientColor 1 1 1"}));
+    EXPECT_EQ(reorder(scene, {"B", "A"}, false),
+              joinLines({"LWSC", "2", "AddNullObject B", "ParentObject 2", "AddNullObject A", "AmbientColor 1 1 1"}));
+}
+
+TEST(Rewrite, ItemIdScenesTakeNumericParentsAsItemIds) {
+    const Scene scene = scanned(joinLines({"LWSC", "3", "AddNullObject A", "AddNullObject B", "ParentObject 1",
+                                           "AddNullObject C", "ParentItem 1000000", "AmbientColor 1 1 1"}));
+    EXPECT_EQ(reorder(scene, {"C", "B", "A"}, false),
+              joinLines({"LWSC", "3", "AddNullObject C", "ParentItem 10000002", "AddNullObject B",
+                         "ParentItem 10000002", "AddNullObject A", "AmbientColor 1 1 1"}));
+}
+
+TEST(Rewrite, ObjectLinesWithItemIdsGetTheirNewIds) {
+    const Scene scene = scanned(joinLines({"LWSC", "5", "LoadObjectLayer 1 10000000 Objects/A.lwo",
+                                           "AddNullObject 10000001 B", "ParentItem 10000000", "AmbientColor 1 1 1",
+                                           "AddLight 20000000", "TargetItem 10000001"}));
+    EXPECT_EQ(scene.objectNames, (std::vector<std::string>{"A.lwo <Layer 1>", "B"}));
+    EXPECT_EQ(reorder(scene, {"B", "A.lwo <Layer 1>"}, false),
+              joinLines({"LWSC", "5", "AddNullObject 10000000 B", "ParentItem 10000001",
+                         "LoadObjectLayer 1 10000001 Objects/A.lwo", "AmbientColor 1 1 1", "AddLight 20000000",
+                         "TargetItem 10000000"}));
+}
+
+TEST(Rewrite, UnsortedBoneParentsKeepTheirBoneAndFollowTheirObject) {
+    const Scene scene = scanned(joinLines({"LWSC", "3", "AddNullObject A", "LoadObject B.lwo", "AddBone",
+                                           "BoneName One", "AddBone", "BoneName Two", "ParentItem 40000001",
+                                           "AmbientColor 1 1 1"}));
+    EXPECT_EQ(reorder(scene, {"B.lwo", "A"}, false),
+              joinLines({"LWSC", "3", "LoadObject B.lwo", "AddBone", "BoneName One", "AddBone", "BoneName Two",
+                         "ParentItem 40000000", "AddNullObject A", "AmbientColor 1 1 1"}));
+}
+
+TEST(Rewrite, KeywordsMatchOnlyWhole) {
+    struct Case {
+        const char *line;
+        const char *expected;
+    };
+    // Objects A, B, C listed as C, A, B: old 1 -> 2, 2 -> 3, 3 -> 1.
+    const Case cases[] = {
+        {"GoalObject 3", "GoalObject 1"},          {"GoalObjective 3", "GoalObjective 3"},
+        {"MorphTarget 1", "MorphTarget 2"},        {"MorphTargets 1", "MorphTargets 1"},
+        {"TargetObject 2", "TargetObject 3"},      {"TargetObjective 2", "TargetObjective 2"},
+        {"ParentObject 1 extra", "ParentObject 2 extra"},
+        {"ParentObject 9", "ParentObject 9"},      // not an object of the scene: left alone
+        {"ParentObject", "ParentObject"},          {"ParentObject x", "ParentObject x"},
+        {"ParentItem 10000002", "ParentItem 10000000"}, {"ParentItem 1000000z", "ParentItem 10000001z"},
+        {"ParentItem 20000000", "ParentItem 20000000"}, {"ParentItem 1ffffffffffffffffff", "ParentItem 1ffffffffffffffffff"},
+    };
+    for (const Case &c : cases) {
+        const Scene scene = scanned(joinLines({"LWSC", "1", "AddNullObject A", "AddNullObject B", "AddNullObject C",
+                                               "AmbientColor 1 1 1", c.line}));
+        const std::vector<std::string> out = linesOf(reorder(scene, {"C", "A", "B"}, false));
+        ASSERT_FALSE(out.empty());
+        EXPECT_EQ(out.back(), c.expected) << c.line;
+    }
+}
+
+TEST(Rewrite, SceneWithoutObjectsComesOutAsItWent) {
+    const std::string text = joinLines({"LWSC", "3", "FirstFrame 1", "AmbientColor 1 1 1", "AddLight"});
+    const Scene scene = scanned(text);
+    EXPECT_EQ(reorder(scene, {"Anything"}, true), text);
+    const std::string bare = joinLines({"LWSC", "3", "FirstFrame 1"});
+    EXPECT_EQ(reorder(scanned(bare), {}, false), bare);
+}
+
+TEST(Rewrite, AnObjectListedTwiceIsWrittenTwice) {
+    const Scene scene = scanned(joinLines({"LWSC", "1", "AddNullObject A", "AddNullObject B", "ParentObject 1",
+                                           "AmbientColor 1 1 1"}));
+    EXPECT_EQ(reorder(scene, {"A", "B", "A"}, false),
+              joinLines({"LWSC", "1", "AddNullObject A", "AddNullObject B", "ParentObject 3", "AddNullObject A",
+                         "AmbientColor 1 1 1"}));
+}
+
+TEST(OutputPath, BesideTheSceneWithOrdx) {
+    const std::pair<const char *, const char *> cases[] = {
+        {"C:\\Scenes\\Walk.lws", "C:\\Scenes\\Walk_Ordx.lws"},
+        {"/scenes/Walk.lws", "/scenes/Walk_Ordx.lws"},
+        {"/scenes/WALK.LWS", "/scenes/WALK_Ordx.lws"},
+        {"/scenes/Walk_Ordx.lws", "/scenes/Walk_Ordx_Ordx.lws"},
+        {"/scenes/walk.scene", "/scenes/walk.scene_Ordx.lws"},
+    };
+    for (const auto &[scene, output] : cases) EXPECT_EQ(outputPathFor(scene), output);
+}
+
+TEST(Progress, WidthIsRoundedAndReportedUpToTheFullBar) {
+    EXPECT_EQ(ProgressMeter::width(0, 10), 0);
+    EXPECT_EQ(ProgressMeter::width(1, 132), 1);   // 0.5 rounds up
+    EXPECT_EQ(ProgressMeter::width(1, 133), 0);
+    EXPECT_EQ(ProgressMeter::width(5, 10), 33);
+    EXPECT_EQ(ProgressMeter::width(10, 10), 66);
+    EXPECT_EQ(ProgressMeter::width(20, 10), 66);
+    EXPECT_EQ(ProgressMeter::width(0, 0), 66);
+    for (size_t total : {1u, 7u, 66u, 1000u}) {
+        std::vector<int> widths;
+        ProgressMeter meter(total, [&](int w) { widths.push_back(w); });
+        for (size_t i = 0; i < total; ++i) meter.advance();
+        ASSERT_FALSE(widths.empty());
+        EXPECT_EQ(widths.front(), 0);
+        EXPECT_EQ(widths.back(), 66) << total;
+        EXPECT_TRUE(std::is_sorted(widths.begin(), widths.end()));
+        EXPECT_LE(widths.size(), 67u);
+    }
+}
+
+TEST(Rewrite, ThePassesReportTheirProgress) {
+    const Scene scene = scanned(numericScene());
+    int placing = -1, renumbering = -1;
+    const Placement placement =
+        placeObjects(scene, editList(scene, true), true, [&](int w) { placing = w; });
+    rewriteScene(scene, placement, true, [&](int w) { renumbering = w; });
+    EXPECT_EQ(placing, 66);
+    EXPECT_EQ(renumbering, 66);
+}
+
+}  // namespace
+}  // namespace ordinex
