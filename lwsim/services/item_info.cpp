@@ -1,0 +1,158 @@
+// "LW Item Info 2" and "LW Item Info 3": the item list, links, names and parameter queries.
+#include "lwhost/items.h"
+#include "lwhost/module.h"
+#include "lwsim/services/records.h"
+
+namespace lwsim::services {
+
+namespace {
+
+Scene *scene() { return SceneServices::currentScene(); }
+
+bool kindOf(LWItemType type, ItemKind &out) {
+    switch (type) {
+    case LWI_OBJECT: out = ItemKind::Object; return true;
+    case LWI_LIGHT: out = ItemKind::Light; return true;
+    case LWI_CAMERA: out = ItemKind::Camera; return true;
+    case LWI_BONE: out = ItemKind::Bone; return true;
+    default: return false;
+    }
+}
+
+LWItemID first(LWItemType type, LWItemID object) {
+    return guard(LWITEM_NULL, [&] {
+        ItemKind kind;
+        Scene *s = scene();
+        if (!s || !kindOf(type, kind)) return LWITEM_NULL;
+        const Item *owner = nullptr;
+        if (kind == ItemKind::Bone) {
+            owner = itemOf(object);
+            if (!owner || owner->kind() != ItemKind::Object) return LWITEM_NULL;
+        }
+        return idOf(s->first(kind, owner));
+    });
+}
+
+LWItemID next(LWItemID id) {
+    return guard(LWITEM_NULL, [&] {
+        const Item *item = itemOf(id);
+        return item ? idOf(scene()->next(item)) : LWITEM_NULL;
+    });
+}
+
+LWItemID firstChild(LWItemID parent) {
+    return guard(LWITEM_NULL, [&] {
+        const Item *item = itemOf(parent);
+        return item ? idOf(scene()->firstChild(item)) : LWITEM_NULL;
+    });
+}
+
+LWItemID nextChild(LWItemID parent, LWItemID prev) {
+    return guard(LWITEM_NULL, [&] {
+        const Item *p = itemOf(parent);
+        const Item *c = itemOf(prev);
+        return p && c ? idOf(scene()->nextChild(p, c)) : LWITEM_NULL;
+    });
+}
+
+LWItemID parent(LWItemID id) {
+    return guard(LWITEM_NULL, [&] {
+        const Item *item = itemOf(id);
+        return item ? idOf(item->parent()) : LWITEM_NULL;
+    });
+}
+
+LWItemID target(LWItemID id) {
+    return guard(LWITEM_NULL, [&] {
+        const Item *item = itemOf(id);
+        return item ? idOf(item->target()) : LWITEM_NULL;
+    });
+}
+
+LWItemID goal(LWItemID id) {
+    return guard(LWITEM_NULL, [&] {
+        const Item *item = itemOf(id);
+        return item ? idOf(item->goal()) : LWITEM_NULL;
+    });
+}
+
+// An unknown item answers -1, which is no type.
+LWItemType type(LWItemID id) {
+    return guard(-1, [&] {
+        const Item *item = itemOf(id);
+        return item ? LWItemType(item->kind()) : -1;
+    });
+}
+
+const char *name(LWItemID id) {
+    return guard<const char *>(nullptr, [&]() -> const char * {
+        const Item *item = itemOf(id);
+        return item ? item->name().c_str() : nullptr;
+    });
+}
+
+// An unknown item or code leaves zeros.
+void param(LWItemID id, LWItemParam code, LWTime t, LWDVector out) {
+    guard([&] {
+        if (!out) return;
+        put(out, Vec3{0, 0, 0});
+        const Item *item = itemOf(id);
+        if (item && code >= LWIP_POSITION && code <= LWIP_PIVOT_ROT) put(out, scene()->param(item, code, t));
+    });
+}
+
+// The host keeps no motion limits: no axis is limited.
+unsigned int limits(LWItemID, LWItemParam, LWDVector min, LWDVector max) {
+    put(min, Vec3{0, 0, 0});
+    put(max, Vec3{0, 0, 0});
+    return 0;
+}
+
+LWChanGroupID chanGroup(LWItemID id) {
+    return guard<LWChanGroupID>(nullptr, [&]() -> LWChanGroupID {
+        Item *item = itemOf(id);
+        return item ? idOf(&item->channels()) : nullptr;
+    });
+}
+
+unsigned int flags(LWItemID id) {
+    return guard(0u, [&] {
+        const Item *item = itemOf(id);
+        if (!item) return 0u;
+        unsigned int f = item->ikFlags() & ~unsigned(LWITEMF_ACTIVE);
+        if (item->kind() != ItemKind::Bone || item->bone().active) f |= LWITEMF_ACTIVE;
+        return f;
+    });
+}
+
+double goalStrength(LWItemID id, LWTime) {
+    return guard(0.0, [&] {
+        const Item *item = itemOf(id);
+        return item ? item->goalStrength() : 0.0;
+    });
+}
+
+// Every channel is driven by its keys.
+void controller(LWItemID, LWItemParam, int ctrl[3]) {
+    if (ctrl) ctrl[0] = ctrl[1] = ctrl[2] = 0;
+}
+
+const char *server(LWItemID id, const char *className, int index) {
+    return guard<const char *>(nullptr, [&]() -> const char * {
+        Item *item = itemOf(id);
+        if (!item || !className) return nullptr;
+        if (const char *n = serverAt(item->motionHandlers(), className, index)) return n;
+        return serverAt(item->displacementHandlers(), className, index);
+    });
+}
+
+LWItemInfo gItemInfo = {first, next, firstChild, nextChild, parent, target, goal, type, name, param, limits};
+LWItemInfo3 gItemInfo3 = {first,  next,   firstChild, nextChild, parent,       target,     goal,  type,
+                          name,   param,  limits,     chanGroup, flags,        goalStrength, controller, server};
+
+}  // namespace
+
+void *itemInfoRecord() { return &gItemInfo; }
+void *itemInfo3Record() { return &gItemInfo3; }
+
+}  // namespace lwsim::services

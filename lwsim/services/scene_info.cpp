@@ -1,0 +1,78 @@
+// "LW Scene Info" and "LW Scene Info 2": plain records filled from the scene at each lookup.
+#include "lwhost/scene.h"
+#include "lwsim/services/records.h"
+
+namespace lwsim {
+
+namespace {
+
+LWItemID renderCamera(LWTime) {
+    return services::guard(LWITEM_NULL, [] {
+        Scene *s = SceneServices::currentScene();
+        return s ? services::idOf(s->renderCamera()) : LWITEM_NULL;
+    });
+}
+
+}  // namespace
+
+void SceneServices::fillSceneInfo() {
+    static const Scene kEmpty;
+    const Scene &s = scene_ ? *scene_ : kEmpty;
+    name_ = s.name();
+    fileName_ = s.fileName();
+    LWSceneInfo &r = sceneInfo_;
+    r = LWSceneInfo{};
+    r.name = name_.c_str();
+    r.filename = fileName_.c_str();
+    long long points = 0, polygons = 0;
+    for (const auto &o : s.objects())
+        if (o->object().mesh) {
+            points += o->object().mesh->numPoints();
+            polygons += o->object().mesh->numPolygons();
+        }
+    r.numPoints = points > INT32_MAX ? INT32_MAX : int(points);
+    r.numPolygons = polygons > INT32_MAX ? INT32_MAX : int(polygons);
+    r.frameStart = s.settings().firstFrame;
+    r.frameEnd = s.settings().lastFrame;
+    r.frameStep = s.settings().frameStep;
+    r.framesPerSecond = s.framesPerSecond();
+    CameraSettings camera;
+    if (const Item *c = s.renderCamera()) camera = c->camera();
+    r.frameWidth = camera.frameWidth;
+    r.frameHeight = camera.frameHeight;
+    r.pixelAspect = camera.pixelAspect;
+    r.minSamplesPerPixel = r.maxSamplesPerPixel = 1;
+    r.limitedRegion[2] = r.frameWidth;
+    r.limitedRegion[3] = r.frameHeight;
+
+    LWSceneInfo2 &r2 = sceneInfo2_;
+    r2.name = r.name;
+    r2.filename = r.filename;
+    r2.numPoints = r.numPoints;
+    r2.numPolygons = r.numPolygons;
+    r2.renderType = r.renderType;
+    r2.renderOpts = r.renderOpts;
+    r2.frameStart = r.frameStart;
+    r2.frameEnd = r.frameEnd;
+    r2.frameStep = r.frameStep;
+    r2.framesPerSecond = r.framesPerSecond;
+    r2.frameWidth = r.frameWidth;
+    r2.frameHeight = r.frameHeight;
+    r2.pixelAspect = r.pixelAspect;
+    r2.minSamplesPerPixel = r.minSamplesPerPixel;
+    r2.maxSamplesPerPixel = r.maxSamplesPerPixel;
+    for (int i = 0; i < 4; ++i) r2.limitedRegion[i] = r.limitedRegion[i];
+    r2.renderCamera = renderCamera;
+}
+
+LWSceneInfo *SceneServices::sceneInfo() {
+    fillSceneInfo();
+    return &sceneInfo_;
+}
+
+LWSceneInfo2 *SceneServices::sceneInfo2() {
+    fillSceneInfo();
+    return &sceneInfo2_;
+}
+
+}  // namespace lwsim
