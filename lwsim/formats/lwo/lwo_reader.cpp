@@ -253,10 +253,10 @@ ReadResult readObject(std::span<const uint8_t> bytes, const std::string &name) {
     if (be32(bytes.data()) != kForm) return fail(name, "", 0, "not an object file (no FORM header)");
     const size_t formSize = be32(bytes.data() + 4);
     if (formSize < 4) return fail(name, "FORM", 0, "the form is too small to hold its type");
-    if (formSize > bytes.size() - 8)
-        return fail(name, "FORM", 0,
-                    "truncated: the form declares " + std::to_string(formSize) + " bytes, the file holds " +
-                        std::to_string(bytes.size() - 8));
+    // A file cut short is read up to its end, so that the error names the chunk it cuts.
+    const bool cut = formSize > bytes.size() - 8;
+    const std::string formTruncated = "truncated: the form declares " + std::to_string(formSize) +
+                                      " bytes, the file holds " + std::to_string(bytes.size() - 8);
     const Id formType = be32(bytes.data() + 8);
     const FormRow *form = nullptr;
     for (const auto &f : kForms)
@@ -265,18 +265,20 @@ ReadResult readObject(std::span<const uint8_t> bytes, const std::string &name) {
 
     Reader reader;
     reader.mesh.format = idText(formType);
-    const size_t end = 8 + formSize;
+    const size_t end = cut ? bytes.size() : 8 + formSize;
+    const std::string atFileEnd = cut ? " (the file ends before its form does)" : "";
     size_t at = 12;
     while (at < end) {
         if (end - at < 8)
-            return fail(name, "FORM", at, "truncated chunk header (" + std::to_string(end - at) + " bytes left)");
+            return fail(name, end - at >= 4 ? idText(be32(bytes.data() + at)) : "FORM", at,
+                        "truncated chunk header (" + std::to_string(end - at) + " bytes left)" + atFileEnd);
         const Id id = be32(bytes.data() + at);
         const size_t size = be32(bytes.data() + at + 4);
         const std::string chunk = idText(id);
         if (size > end - at - 8)
             return fail(name, chunk, at,
                         "truncated: the chunk declares " + std::to_string(size) + " bytes, " +
-                            std::to_string(end - at - 8) + " remain");
+                            std::to_string(end - at - 8) + " remain" + atFileEnd);
         for (const auto &row : form->chunks) {
             if (row.id != id) continue;
             ByteCursor in(bytes.data() + at + 8, size);
@@ -289,6 +291,7 @@ ReadResult readObject(std::span<const uint8_t> bytes, const std::string &name) {
         }
         at += 8 + size + (size & 1);
     }
+    if (cut) return fail(name, "FORM", 0, formTruncated);  // cut between two chunks
     for (auto &l : reader.mesh.layers)
         for (auto &m : l.vmaps) m.index();
     ReadResult result;
