@@ -183,7 +183,8 @@ void applySpecialFunctions(ModuleState &state, ExprInstance &inst, const EvalCon
 }
 
 int applyPointStep(ModuleState &state, ExprInstance &inst, const EvalContext &ctx) {
-    SpecialText work = inst.compiledSpecialText;
+    SpecialText work;
+    bool copied = false;  // most instances have no point function: no copy for them
     EvalContext special = ctx;
     special.channel = kSpecialContext;
     const int used = inst.slotCount < inst.slots.capacity() ? inst.slotCount : inst.slots.capacity();
@@ -191,6 +192,10 @@ int applyPointStep(ModuleState &state, ExprInstance &inst, const EvalContext &ct
         CallSlot &slot = inst.slots[i];
         const EvaluatorRow *row = state.evaluators.find(slot.kind);
         if (!row || !row->pointFailure || !row->evaluate) continue;
+        if (!copied) {
+            work = inst.compiledSpecialText.view();
+            copied = true;
+        }
         const std::size_t at = work.view().find(placeholderText(i).view());
         const bool found = at != std::string_view::npos;
         if (!evaluateSlotAt(state, inst, *row, slot, work.span(), found ? at : work.size(), found ? 4 : 0, special)) {
