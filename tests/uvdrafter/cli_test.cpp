@@ -1,0 +1,211 @@
+// `lwsim modeler` end to end: the installed program and modules on object files, its exit
+// status, what it prints and the images it writes.
+#include "fixtures.h"
+#include "lwsim/formats/images/image.h"
+#include "lwsim/formats/lwo/lwo_reader.h"
+#include "lwsim/formats/lwo/lwo_writer.h"
+#include "reference_drawing.h"
+#include "uvbox_object.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string binDir() {
+    const char *dir = std::getenv("LW_BIN_DIR");
+    return dir ? dir : ".";
+}
+
+std::string quoted(const std::string &s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+struct Result {
+    int status = -1;
+    std::string err, out;
+};
+
+std::string slurp(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs lwsim with these arguments in `dir`; stdout and stderr are captured.
+Result lwsim(const fixtures::TempDir &dir, const std::vector<std::string> &args) {
+    std::string cmd = "cd " + quoted(dir.path.string()) + " && " + quoted(binDir() + "/lwsim");
+    for (const auto &a : args) cmd += " " + quoted(a);
+    cmd += " >" + quoted(dir.file("stdout.txt")) + " 2>" + quoted(dir.file("stderr.txt"));
+    Result r;
+    const int raw = std::system(cmd.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.err = slurp(dir.file("stderr.txt"));
+    r.out = slurp(dir.file("stdout.txt"));
+    return r;
+}
+
+std::string writeFile(const fixtures::TempDir &dir, const std::string &name, const std::string &text) {
+    std::ofstream(dir.file(name), std::ios::binary) << text;
+    return dir.file(name);
+}
+
+std::string writeObject(const fixtures::TempDir &dir, const std::string &name, std::vector<uint8_t> bytes) {
+    return writeFile(dir, name, std::string(bytes.begin(), bytes.end()));
+}
+
+int differences(const lwsim::images::Image &image, const reference::Canvas &want) {
+    if (image.width != want.n || image.height != want.n) return -1;
+    int wrong = 0;
+    for (int y = 0; y < want.n; ++y)
+        for (int x = 0; x < want.n; ++x) {
+            const uint8_t *p = image.pixel(x, y);
+            const auto w = want.at(x, y);
+            wrong += !(p[0] == w[0] && p[1] == w[1] && p[2] == w[2]);
+        }
+    return wrong;
+}
+
+TEST(ModelerCli, DrawsTheExampleObject) {
+    fixtures::TempDir dir;
+    const std::string object = writeObject(dir, "uvbox.lwo", lwsim::lwo::writeObject(uvtest::uvboxObject()));
+    const std::string answers = writeFile(dir, "draw.answers",
+                                          "# the caps of the box, at 128 pixels, as PNG\n"
+                                          "set Polygon selection = Selected polygons\n"
+                                          "set Image resolution = 128\n"
+                                          "set Image type = LW_PNG(.png)\n"
+                                          "press Save as\n"
+                                          "file caps.png\n"
+                                          "press Generate\n"
+                                          "ok\n");
+    Result r = lwsim(dir, {"modeler", object, "--command", "UVDrafter", "--answers", answers, "--select",
+                           "surface:caps", "--images", dir.path.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("command: [UVDrafter]"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("file: [" + dir.file("caps.png") + "] LW_PNG(.png)"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("info: Image saved"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+    std::string error;
+    auto image = lwsim::images::readPng(dir.file("caps.png"), error);
+    ASSERT_TRUE(image) << error;
+    const auto mesh = uvtest::uvboxObject();
+    reference::Settings s;
+    s.n = 128;
+    reference::Canvas want(128, s.background);
+    reference::draw(want, s, mesh, "Texture", [](size_t, size_t p) { return p >= 4; });  // polygons 4, 5: the caps
+    EXPECT_EQ(differences(*image, want), 0);
+}
+
+TEST(ModelerCli, RealObjectsDrawTheirCurrentUVMap) {
+    struct Case {
+        const char *file, *map;
+    };
+    const Case cases[] = {{"boxuv.lwo", nullptr}, {"earth_uv_cylindrical_y.lwo", nullptr}, {"uvtest.lwo", nullptr},
+                          {"box_2uv_1unused.lwo", nullptr}};
+    for (const auto &k : cases) {
+        fixtures::TempDir dir;
+        const std::string path = fixtures::testdata(std::string("lwo/") + k.file);
+        auto read = lwsim::lwo::readObjectFile(path);
+        ASSERT_TRUE(read) << read.error.message();
+        // Each point map of the object in turn, chosen as Modeler's current map.
+        std::vector<std::string> maps;
+        for (const auto &l : read.mesh->layers)
+            for (const auto &m : l.vmaps)
+                if (m.type == lwsim::lwo::kUV && !m.perPolygon && m.size() > 0 &&
+                    std::find(maps.begin(), maps.end(), m.name) == maps.end())
+                    maps.push_back(m.name);
+        ASSERT_FALSE(maps.empty()) << k.file;
+        for (const auto &map : maps) {
+            const std::string answers =
+                writeFile(dir, "a.answers", "set Polygon selection = Entire Object\npress Generate\nok\n");
+            std::remove(dir.file("uvmap.bmp").c_str());
+            Result r = lwsim(dir, {"modeler", path, "--command=UVDrafter", "--answers", answers, "--uvmap", map});
+            EXPECT_EQ(r.status, 0) << r.err;
+            std::string error;
+            auto image = lwsim::images::readBmp(dir.file("uvmap.bmp"), error);
+            ASSERT_TRUE(image) << k.file << " " << map << ": " << error << "\n" << r.err;
+            reference::Canvas want(256, {0, 0, 0});
+            reference::draw(want, {}, *read.mesh, map, [](size_t, size_t) { return true; });
+            EXPECT_EQ(differences(*image, want), 0) << k.file << " " << map;
+        }
+    }
+}
+
+TEST(ModelerCli, BadObjectsAreClearErrors) {
+    fixtures::TempDir dir;
+    const auto good = lwsim::lwo::writeObject(uvtest::uvboxObject());
+    const std::string truncated = writeObject(dir, "truncated.lwo", std::vector<uint8_t>(good.begin(), good.begin() + 150));
+    std::vector<uint8_t> corrupt = good;
+    corrupt[8] = 'X';  // the form type
+    const std::string wrongForm = writeObject(dir, "notlwo2.lwo", corrupt);
+    struct Case {
+        std::string path;
+        std::string message;
+    };
+    const Case cases[] = {
+        {fixtures::testdata("lwo/empty.lwo"), fixtures::testdata("lwo/empty.lwo") + ": the file is empty"},
+        {dir.file("missing.lwo"), dir.file("missing.lwo") + ": cannot read the file"},
+        {truncated, truncated + ": chunk "},
+        {wrongForm, wrongForm + ": chunk FORM at byte 0: not an LWO2 object"},
+    };
+    for (const auto &k : cases) {
+        Result r = lwsim(dir, {"modeler", k.path, "--command", "UVDrafter"});
+        EXPECT_EQ(r.status, 1) << k.path;
+        EXPECT_NE(r.err.find("lwsim modeler: cannot load the object: " + k.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("command:"), std::string::npos) << "nothing ran: " << r.err;
+    }
+    // The truncated copy ends inside a chunk, which the message names.
+    Result r = lwsim(dir, {"modeler", truncated, "--command", "UVDrafter"});
+    EXPECT_NE(r.err.find("the file ends before its form does"), std::string::npos) << r.err;
+}
+
+TEST(ModelerCli, ExitStatusByOutcome) {
+    fixtures::TempDir dir;
+    const std::string object = writeObject(dir, "uvbox.lwo", lwsim::lwo::writeObject(uvtest::uvboxObject()));
+    const std::string generate = writeFile(dir, "g.answers", "set Polygon selection = Entire Object\npress Generate\nok\n");
+    const std::string badLine = writeFile(dir, "bad.answers", "press Generate\njump\n");
+    const std::string tooLarge = writeFile(dir, "r.answers", "set Image resolution = 9000\npress Generate\nok\n");
+    struct Case {
+        const char *what;
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"drawn", {object, "--command", "UVDrafter", "--answers", generate}, 0, "info: Image saved"},
+        {"a message of the command", {object, "--command", "UVDrafter", "--answers", tooLarge}, 1,
+         "error: Resolution must be in the range of 1 to 8192"},
+        {"object without UV maps", {fixtures::testdata("lwo/Subdivision.lwo"), "--command", "UVDrafter"}, 1,
+         "error: No UV textures for this object"},
+        {"no such command", {object, "--command", "NoSuchCommand"}, 1, "no CommandSequence server named \"NoSuchCommand\""},
+        {"no command", {object}, 2, "--command NAME is required"},
+        {"unknown option", {object, "--command", "UVDrafter", "--colour", "red"}, 2, "unknown option \"--colour\""},
+        {"bad selection", {object, "--command", "UVDrafter", "--select", "7-9"}, 2, "polygon 9 does not exist"},
+        {"unknown surface", {object, "--command", "UVDrafter", "--select", "surface:Lid"}, 2,
+         "no polygon has the surface \"Lid\""},
+        {"bad layer", {object, "--command", "UVDrafter", "--layers", "2"}, 2, "the object has no layer 2"},
+        {"bad answers line", {object, "--command", "UVDrafter", "--answers", badLine}, 2,
+         badLine + ":2: unknown action \"jump\""},
+        {"missing answers file", {object, "--command", "UVDrafter", "--answers", dir.file("none.answers")}, 2,
+         dir.file("none.answers") + ": cannot open the answers file"},
+        {"no modules there", {object, "--command", "UVDrafter", "--modules", dir.file("nowhere")}, 2,
+         "no such modules folder"},
+    };
+    for (const auto &k : cases) {
+        std::vector<std::string> args{"modeler"};
+        args.insert(args.end(), k.args.begin(), k.args.end());
+        std::remove(dir.file("uvmap.bmp").c_str());
+        Result r = lwsim(dir, args);
+        EXPECT_EQ(r.status, k.status) << k.what << "\n" << r.err;
+        EXPECT_NE(r.err.find(k.message), std::string::npos) << k.what << "\n" << r.err;
+    }
+}
+
+}  // namespace
