@@ -76,8 +76,7 @@ Options readOptions(const ModuleState &s) {
     return o;
 }
 
-void onSaveAs(LWXPanelID, unsigned int, void *userData) {
-    ModuleState &s = stateOf(userData);
+void saveAs(ModuleState &s) {
     Options &o = s.options;
     std::vector<char> path(kPathCapacity, '\0'), name(kNameCapacity, '\0'), full(kPathCapacity + kNameCapacity, '\0');
     // A directory or name too long for the request cannot be handed to it.
@@ -109,9 +108,21 @@ void onSaveAs(LWXPanelID, unsigned int, void *userData) {
     s.host.xpanel->setText(s.form, kFilename, imagePath(o.directory, o.fileName).c_str());
 }
 
+// The host calls the buttons from inside post(): nothing may unwind into it. Only memory can
+// run out here, and then the press does nothing.
+void onSaveAs(LWXPanelID, unsigned int, void *userData) {
+    try {
+        saveAs(stateOf(userData));
+    } catch (...) {
+    }
+}
+
 void onGenerate(LWXPanelID, unsigned int, void *userData) {
-    ModuleState &s = stateOf(userData);
-    generate(s, readOptions(s));
+    try {
+        ModuleState &s = stateOf(userData);
+        generate(s, readOptions(s));
+    } catch (...) {
+    }
 }
 
 }  // namespace

@@ -151,6 +151,12 @@ void generate(ModuleState &s, Options candidate) {
         showError(s, "Unable to create image");
         return;
     }
+    // Freed on every way out (step 8), also when memory runs out while drawing.
+    struct ImageOwner {
+        const LWImageUtil &util;
+        LWPixmapID image;
+        ~ImageOwner() { util.destroy(image); }
+    } owner{*s.host.images, image};
     HostImage target(*s.host.images, image);
     if (!(o.background == Rgb{0, 0, 0})) {
         for (int y = 0; y < o.resolution; ++y)
@@ -172,7 +178,6 @@ void generate(ModuleState &s, Options candidate) {
     } else {
         showWarning(s, "No polygons mapped to chosen UV Map based on selection criteria.", "So no image has been saved.");
     }
-    s.host.images->destroy(image);
 }
 
 }  // namespace uvdrafter

@@ -61,6 +61,7 @@ public:
         std::string error;
         EXPECT_TRUE(session.runCommand("UVDrafter", "", status, error)) << error;
         EXPECT_EQ(session.host().user().pending(), 0u) << "scripted actions left over";
+        EXPECT_EQ(session.imageCount(), 0u) << "every image the command made is freed";
         return status;
     }
 
