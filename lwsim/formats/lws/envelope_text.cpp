@@ -1,0 +1,137 @@
+#include "lwsim/formats/lws/envelope_text.h"
+
+#include "lwsim/formats/lws/lws_text.h"
+
+#include <algorithm>
+
+namespace lwsim::lws {
+
+namespace {
+constexpr long long kMaxKeys = 10'000'000;  // a count beyond this is a damaged file
+}
+
+bool isEnvelopeOpen(std::string_view line) {
+    std::string_view rest;
+    return firstWord(line, &rest) == "{" && rest == "Envelope";
+}
+
+bool isBlockClose(std::string_view line) { return trim(line) == "}"; }
+
+EnvelopeParser::Status EnvelopeParser::feed(std::string_view line) {
+    std::string_view rest;
+    const std::string_view word = firstWord(line, &rest);
+    if (isBlockClose(line)) {
+        if (expected_ < 0) {
+            error_ = "envelope without a key count";
+            return Status::Error;
+        }
+        if (static_cast<long long>(body_.keys.size()) != expected_) {
+            error_ = "envelope announces " + std::to_string(expected_) + " keys but holds " +
+                     std::to_string(body_.keys.size());
+            return Status::Error;
+        }
+        return Status::Done;
+    }
+    if (word.empty()) return Status::More;
+    if (expected_ < 0) {
+        if (!parseInt(word, expected_) || !rest.empty() || expected_ < 0 || expected_ > kMaxKeys) {
+            error_ = "expected the envelope's key count, found \"" + std::string(trim(line)) + "\"";
+            return Status::Error;
+        }
+        body_.keys.reserve(size_t(std::min<long long>(expected_, 1024)));
+        return Status::More;
+    }
+    if (word == "Key") {
+        std::string_view w[9];
+        const int n = splitWords(rest, w, 9);
+        Key k;
+        double shape = 0;
+        bool ok = n >= 3 && n <= 9 && parseNumber(w[0], k.value) && parseNumber(w[1], k.time) &&
+                  parseNumber(w[2], shape) && shape >= double(SHAPE_TCB) && shape <= double(SHAPE_BEZ2) && shape == int(shape);
+        for (int i = 3; ok && i < n; ++i) ok = parseNumber(w[i], k.p[size_t(i - 3)]);
+        if (!ok) {
+            error_ = "malformed key \"" + std::string(trim(line)) + "\"";
+            return Status::Error;
+        }
+        if (static_cast<long long>(body_.keys.size()) >= expected_) {
+            error_ = "more keys than the envelope's count of " + std::to_string(expected_);
+            return Status::Error;
+        }
+        k.shape = int(shape);
+        body_.keys.push_back(k);
+        return Status::More;
+    }
+    if (word == "Behaviors") {
+        std::string_view w[3];
+        long long pre = 0, post = 0;
+        if (splitWords(rest, w, 2) != 2 || !parseInt(w[0], pre) || !parseInt(w[1], post) || pre < BEH_RESET ||
+            pre > BEH_LINEAR || post < BEH_RESET || post > BEH_LINEAR) {
+            error_ = "malformed behaviours \"" + std::string(trim(line)) + "\"";
+            return Status::Error;
+        }
+        body_.pre = int(pre);
+        body_.post = int(post);
+        return Status::More;
+    }
+    body_.kept.emplace_back(line);
+    return Status::More;
+}
+
+void EnvelopeParser::applyTo(Envelope &env) {
+    env.setKeys(std::move(body_.keys));
+    env.setBehaviors(body_.pre, body_.post);
+    env.setKeptLines(std::move(body_.kept));
+}
+
+void appendEnvelope(std::string &out, const Envelope &env, std::string_view eol,
+                    const std::vector<std::string> *inner, bool close) {
+    out += "{ Envelope";
+    out += eol;
+    out += "  ";
+    appendInt(out, static_cast<long long>(env.keys().size()));
+    out += eol;
+    for (const Key &k : env.keys()) {
+        out += "  Key ";
+        appendNumber(out, k.value);
+        out += ' ';
+        appendNumber(out, k.time);
+        out += ' ';
+        appendInt(out, k.shape);
+        for (double p : k.p) {
+            out += ' ';
+            appendNumber(out, p);
+        }
+        out += eol;
+    }
+    out += "  Behaviors ";
+    appendInt(out, env.preBehavior());
+    out += ' ';
+    appendInt(out, env.postBehavior());
+    out += eol;
+    for (const auto &line : env.keptLines()) {
+        out += line;
+        out += eol;
+    }
+    if (inner)
+        for (const auto &line : *inner) {
+            out += line;
+            out += eol;
+        }
+    if (close) out += '}';
+}
+
+std::vector<std::string> envelopeLines(const Envelope &env) {
+    std::string text;
+    appendEnvelope(text, env, "\n");
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t nl = text.find('\n', start);
+        if (nl == std::string::npos) nl = text.size();
+        lines.emplace_back(text, start, nl - start);
+        start = nl + 1;
+    }
+    return lines;
+}
+
+}  // namespace lwsim::lws
