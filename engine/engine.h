@@ -12,6 +12,7 @@
 #include "engine/family.h"
 #include "engine/host_services.h"
 #include "engine/instance.h"
+#include "engine/item_refs.h"
 #include "engine/module_state.h"
 #include "engine/name_cache.h"
 #include "engine/number_text.h"

@@ -51,6 +51,7 @@ struct ExprInstance {
     int useDegrees = 0;               // % 10 == 1: H, P, B texts are in degrees
     LWItemID itemId = nullptr;        // the driven item, or the channel of a Channel instance
     LWItemID refCursor = nullptr;
+    LWItemID refCursorChannel = nullptr;  // the channel refCursor was found for
     ExprText comments[kCommentCount];
     ExprText channelText[kChannelCount];
     ExprText variableText[kVariableCount];

@@ -11,25 +11,70 @@ FakeHost *FakeHost::current = nullptr;
 
 namespace {
 
-constexpr std::uintptr_t kObjectBase = 0x10000000;
-
 FakeHost &host() { return *FakeHost::current; }
 
 std::size_t index(const void *id, std::uintptr_t base) { return reinterpret_cast<std::uintptr_t>(id) - base; }
 
-const char *itemName(LWItemID item) {
-    const std::size_t i = index(item, kObjectBase + 1);
-    return i < host().itemNames.size() ? host().itemNames[i].c_str() : nullptr;
+// Item ids: the type digit on top, the index in the item list + 1 below it.
+std::uintptr_t typeDigit(LWItemType type) {
+    switch (type) {
+    case LWI_LIGHT: return 2;
+    case LWI_CAMERA: return 3;
+    case LWI_BONE: return 4;
+    default: return 1;
+    }
 }
+LWItemID idOf(std::size_t i) {
+    return reinterpret_cast<LWItemID>((typeDigit(host().items[i].type) << 28) + i + 1);
+}
+FakeHost::Item *itemOf(LWItemID id) {
+    const std::size_t i = (reinterpret_cast<std::uintptr_t>(id) & 0x0FFFFFFF) - 1;
+    if (!id || i >= host().items.size() || idOf(i) != id) return nullptr;
+    return &host().items[i];
+}
+std::size_t slotOf(LWItemID id) { return (reinterpret_cast<std::uintptr_t>(id) & 0x0FFFFFFF) - 1; }
+
+LWItemID findFrom(std::size_t from, LWItemType type, LWItemID object) {
+    ++host().itemQueries;
+    for (std::size_t i = from; i < host().items.size(); ++i) {
+        const FakeHost::Item &it = host().items[i];
+        if (it.type == type && (type != LWI_BONE || it.object == object)) return idOf(i);
+    }
+    return nullptr;
+}
+LWItemID firstItem(LWItemType type, LWItemID object) { return findFrom(0, type, object); }
+LWItemID nextItem(LWItemID id) {
+    const FakeHost::Item *it = itemOf(id);
+    return it ? findFrom(slotOf(id) + 1, it->type, it->object) : nullptr;
+}
+LWItemID childFrom(std::size_t from, LWItemID parent) {
+    for (std::size_t i = from; i < host().items.size(); ++i)
+        if (host().items[i].parent == parent) return idOf(i);
+    return nullptr;
+}
+LWItemID firstChild(LWItemID parent) { return itemOf(parent) ? childFrom(0, parent) : nullptr; }
+LWItemID nextChild(LWItemID parent, LWItemID prev) {
+    return itemOf(parent) && itemOf(prev) ? childFrom(slotOf(prev) + 1, parent) : nullptr;
+}
+LWItemID parentItem(LWItemID id) { return itemOf(id) ? itemOf(id)->parent : nullptr; }
 LWItemID noItem(LWItemID) { return nullptr; }
-LWItemID firstItem(LWItemType, LWItemID) { return nullptr; }
-LWItemID nextChild(LWItemID, LWItemID) { return nullptr; }
-LWItemType itemType(LWItemID) { return LWI_OBJECT; }
+LWItemType itemType(LWItemID id) { return itemOf(id) ? itemOf(id)->type : LWI_OBJECT; }
+const char *itemName(LWItemID id) { return itemOf(id) ? itemOf(id)->name.c_str() : nullptr; }
 void itemParam(LWItemID, LWItemParam, LWTime, LWDVector out) { out[0] = out[1] = out[2] = 0.0; }
 unsigned int itemLimits(LWItemID, LWItemParam, LWDVector, LWDVector) { return 0; }
+LWChanGroupID itemGroup(LWItemID id) { return itemOf(id) ? itemOf(id)->group : nullptr; }
+unsigned int itemFlags(LWItemID) { return 0; }
+double goalStrength(LWItemID, LWTime) { return 0.0; }
+void controller(LWItemID, LWItemParam, int ctrl[3]) { ctrl[0] = ctrl[1] = ctrl[2] = 0; }
+const char *itemServer(LWItemID, const char *, int) { return nullptr; }
 
-const LWItemInfo kItemInfo = {firstItem, noItem, noItem, nextChild, noItem, noItem, noItem,
-                              itemType, itemName, itemParam, itemLimits};
+const LWItemInfo kItemInfo = {firstItem, nextItem, firstChild, nextChild, parentItem, noItem,
+                              noItem,    itemType, itemName,   itemParam, itemLimits};
+const LWItemInfo3 kItemInfo3 = {firstItem, nextItem, firstChild, nextChild, parentItem, noItem,
+                                noItem,    itemType, itemName,   itemParam, itemLimits, itemGroup,
+                                itemFlags, goalStrength, controller, itemServer};
+
+LWItemID renderCamera(LWTime) { return host().renderCamera; }
 
 // Groups are ids 1.., channels ids 0x1000.. (never 0).
 LWChanGroupID groupId(std::size_t i) { return reinterpret_cast<LWChanGroupID>(i + 1); }
@@ -100,6 +145,12 @@ void *global(const char *name, int) {
         return &host().scene;
     }
     if (n == LWITEMINFO_GLOBAL) return const_cast<LWItemInfo *>(&kItemInfo);
+    if (n == LWITEMINFO3_GLOBAL) return const_cast<LWItemInfo3 *>(&kItemInfo3);
+    if (n == LWSCENEINFO2_GLOBAL) {
+        static LWSceneInfo2 scene2{};
+        scene2.renderCamera = renderCamera;
+        return &scene2;
+    }
     if (n == LWCHANNELINFO_GLOBAL) return const_cast<LWChannelInfo *>(&kChannelInfo);
     if (n == LWMESSAGEFUNCS_GLOBAL) return const_cast<LWMessageFuncs *>(&kMessages);
     if (n == LWENVELOPEFUNCS_GLOBAL) return const_cast<LWEnvelopeFuncs *>(&kEnvelopeFuncs);
@@ -127,13 +178,21 @@ FakeHost::FakeHost() : previous_(current) {
 
 FakeHost::~FakeHost() { current = previous_; }
 
-LWItemID FakeHost::addItem(const std::string &name) {
-    itemNames.push_back(name);
-    return reinterpret_cast<LWItemID>(kObjectBase + itemNames.size());
+LWItemID FakeHost::addItem(const std::string &name, LWItemType type, LWItemID parent) {
+    LWItemID object = nullptr;
+    if (type == LWI_BONE)
+        for (LWItemID at = parent; at && !object; at = itemOf(at) ? itemOf(at)->parent : nullptr)
+            if (itemOf(at) && itemOf(at)->type == LWI_OBJECT) object = at;
+    items.push_back({name, type, parent, object, nullptr});
+    return idOf(items.size() - 1);
 }
 
 void FakeHost::renameItem(LWItemID item, const std::string &name) {
-    itemNames[index(item, kObjectBase + 1)] = name;
+    if (Item *it = itemOf(item)) it->name = name;
+}
+
+void FakeHost::setItemGroup(LWItemID item, LWChanGroupID group) {
+    if (Item *it = itemOf(item)) it->group = group;
 }
 
 LWChanGroupID FakeHost::addGroup(const std::string &name, LWChanGroupID parent) {

@@ -24,12 +24,16 @@ public:
     FakeHost(const FakeHost &) = delete;
     FakeHost &operator=(const FakeHost &) = delete;
 
-    // An object named `name`; its id follows the host's numbering (type 1 in the top digit).
-    LWItemID addItem(const std::string &name);
+    // An item; its id follows the host's numbering (type 1 object, 2 light, 3 camera, 4 bone in
+    // the top hex digit). Lists keep the order of adding; a bone belongs to the nearest object
+    // above it.
+    LWItemID addItem(const std::string &name, LWItemType type = LWI_OBJECT, LWItemID parent = nullptr);
     // A channel group below `parent` (null: a root group) and a channel inside a group.
     LWChanGroupID addGroup(const std::string &name, LWChanGroupID parent);
     LWChannelID addChannel(const std::string &name, LWChanGroupID group);
     void renameItem(LWItemID item, const std::string &name);
+    // The item's own channel group ("LW Item Info 3").
+    void setItemGroup(LWItemID item, LWChanGroupID group);
 
     // The records of this host, as an activation would bind them.
     HostServices services();
@@ -44,7 +48,16 @@ public:
     static FakeHost *current;
 
     // Storage behind the C records.
-    std::vector<std::string> itemNames;
+    struct Item {
+        std::string name;
+        LWItemType type;
+        LWItemID parent;
+        LWItemID object;  // bones: the object they belong to
+        LWChanGroupID group;
+    };
+    std::vector<Item> items;
+    LWItemID renderCamera = nullptr;  // "LW Scene Info 2"
+    int itemQueries = 0;              // calls of first() and next(): the scans made
     struct Group {
         std::string name;
         LWChanGroupID parent;
