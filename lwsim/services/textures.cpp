@@ -1,0 +1,186 @@
+// "Texture Functions" over the host's texture list.
+#include "lwsim/services/textures.h"
+
+#include "lwsim/host/host.h"
+
+#include <algorithm>
+#include <map>
+#include <string_view>
+
+namespace lwsim {
+
+namespace {
+
+// A texture block longer than this is taken as a reader that never ends.
+constexpr size_t kMaxTextureLines = 1'000'000;
+constexpr int kMaxLineLength = 4096;
+
+std::map<const Host *, TextureServices *> &states() {
+    static std::map<const Host *, TextureServices *> s;
+    return s;
+}
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n' || s.back() == '\0'))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool opensTexture(std::string_view line) { return trim(line) == "{ Texture"; }
+
+template <class R, class F>
+R guarded(R fallback, F &&body) noexcept {
+    try {
+        return body();
+    } catch (...) {
+        return fallback;
+    }
+}
+
+TextureServices *services() { return TextureServices::current(); }
+
+LWTextureID create(int returnType, const char *name, void *, void *) {
+    return guarded<LWTextureID>(nullptr, [&]() -> LWTextureID {
+        TextureServices *s = services();
+        if (!s || returnType < TRT_VECTOR || returnType > TRT_DISPLACEMENT) return nullptr;
+        return TextureServices::idOf(s->create(returnType, name ? name : ""));
+    });
+}
+
+void destroy(LWTextureID id) {
+    guarded(0, [&] {
+        if (TextureServices *s = services()) s->destroy(id);
+        return 0;
+    });
+}
+
+void copy(LWTextureID to, LWTextureID from) {
+    guarded(0, [&] {
+        TextureServices *s = services();
+        Texture *t = s ? s->live(to) : nullptr;
+        const Texture *f = s ? s->live(from) : nullptr;
+        if (t && f && t != f) t->body = f->body;
+        return 0;
+    });
+}
+
+// Reads "{ Texture" ... "}"; the texture changes only when the block is whole.
+LWError load(LWTextureID id, const LWLoadState *ls) {
+    return guarded<LWError>("The texture could not be read", [&]() -> LWError {
+        TextureServices *s = services();
+        Texture *t = s ? s->live(id) : nullptr;
+        if (!t) return "Unknown texture";
+        if (!ls || !ls->read) return "No state to read the texture from";
+        std::string buf(size_t(kMaxLineLength) + 1, '\0');
+        std::vector<std::string> body;
+        bool open = false;
+        int depth = 0;
+        for (size_t n = 0; n < kMaxTextureLines; ++n) {
+            const int len = ls->read(ls->readData, buf.data(), kMaxLineLength);
+            if (len < 0) break;
+            buf[size_t(std::min(len, kMaxLineLength))] = '\0';
+            const std::string line(buf.c_str());
+            if (!open) {
+                if (trim(line).empty()) continue;
+                if (!opensTexture(line)) return "Expected \"{ Texture\"";
+                open = true;
+                depth = 1;
+                continue;
+            }
+            const std::string_view text = trim(line);
+            if (!text.empty() && text.front() == '{') ++depth;
+            if (text == "}" && --depth == 0) {
+                t->body = std::move(body);
+                return nullptr;
+            }
+            body.push_back(line);
+        }
+        return open ? "The texture block ends without its \"}\"" : "No texture block";
+    });
+}
+
+void writeLine(const LWSaveState *ss, const std::string &line) {
+    ss->write(ss->writeData, line.c_str(), int(line.size()));
+}
+
+LWError save(LWTextureID id, const LWSaveState *ss) {
+    return guarded<LWError>("The texture could not be written", [&]() -> LWError {
+        TextureServices *s = services();
+        const Texture *t = s ? s->live(id) : nullptr;
+        if (!t) return "Unknown texture";
+        if (!ss || !ss->write) return "No state to write the texture to";
+        writeLine(ss, "{ Texture");
+        for (const std::string &line : t->body) writeLine(ss, line);
+        writeLine(ss, "}");
+        return nullptr;
+    });
+}
+
+const char *name(LWTextureID id) {
+    return guarded<const char *>(nullptr, [&]() -> const char * {
+        TextureServices *s = services();
+        const Texture *t = s ? s->live(id) : nullptr;
+        return t ? t->name.c_str() : nullptr;
+    });
+}
+
+int type(LWTextureID id) {
+    return guarded(-1, [&] {
+        TextureServices *s = services();
+        const Texture *t = s ? s->live(id) : nullptr;
+        return t ? t->returnType : -1;
+    });
+}
+
+LWTextureFuncs gTextureFuncs = {create, destroy, copy, load, save, name, type};
+
+}  // namespace
+
+TextureServices::TextureServices(Host &host) : host_(&host) { states()[&host] = this; }
+
+TextureServices::~TextureServices() {
+    auto it = states().find(host_);
+    if (it != states().end() && it->second == this) states().erase(it);
+}
+
+TextureServices *TextureServices::of(const Host &host) {
+    auto it = states().find(&host);
+    return it == states().end() ? nullptr : it->second;
+}
+
+TextureServices *TextureServices::current() {
+    Host *h = Host::current();
+    return h ? of(*h) : nullptr;
+}
+
+Texture *TextureServices::create(int returnType, std::string name) {
+    auto t = std::make_unique<Texture>();
+    t->returnType = returnType;
+    t->name = std::move(name);
+    textures_.push_back(std::move(t));
+    return textures_.back().get();
+}
+
+Texture *TextureServices::live(LWTextureID id) const {
+    for (const auto &t : textures_)
+        if (idOf(t.get()) == id) return t.get();
+    return nullptr;
+}
+
+bool TextureServices::destroy(LWTextureID id) {
+    auto it = std::find_if(textures_.begin(), textures_.end(), [&](const auto &t) { return idOf(t.get()) == id; });
+    if (it == textures_.end()) return false;
+    textures_.erase(it);
+    return true;
+}
+
+TextureServices &installTextureServices(Host &host) {
+    if (TextureServices *s = TextureServices::of(host)) return *s;
+    // The host's service table owns the state: it goes with the host.
+    auto state = std::make_shared<TextureServices>(host);
+    host.provide(LWTEXTUREFUNCS_GLOBAL, [state](int) -> void * { return &gTextureFuncs; });
+    return *state;
+}
+
+}  // namespace lwsim
