@@ -1,0 +1,66 @@
+#include "lwsim/cli/scene_options.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace lwsim::cli {
+
+namespace {
+constexpr std::streamsize kMaxAnswersSize = 16 << 20;
+}
+
+bool SceneOptions::take(const std::vector<std::string> &args, size_t &i, bool &ok, std::string &why) {
+    const std::string &a = args[i];
+    std::string *target = a == "--modules" ? &modulesDir : a == "--answers" ? &answers : nullptr;
+    if (!target) return false;
+    if (i + 1 >= args.size()) {
+        ok = false;
+        why = a + " needs a value";
+        return true;
+    }
+    *target = args[++i];
+    ok = true;
+    return true;
+}
+
+std::unique_ptr<LayoutSession> SceneOptions::open(const char *command) const {
+    LayoutOptions options;
+    options.loadModules = false;
+    auto session = std::make_unique<LayoutSession>(options);
+    session->log().setEcho([](const Event &e) { std::fprintf(stderr, "%s\n", formatEvent(e).c_str()); });
+    session->loadModules(modulesDir.empty() ? LayoutSession::programFolder() : modulesDir);
+
+    if (!answers.empty()) {
+        std::ifstream in(answers, std::ios::binary);
+        std::ostringstream text;
+        if (in) text << in.rdbuf();
+        if (!in || text.str().size() > size_t(kMaxAnswersSize)) {
+            std::fprintf(stderr, "lwsim %s: %s: cannot read the answers file\n", command, answers.c_str());
+            return nullptr;
+        }
+        if (auto err = session->user().load(text.str())) {
+            std::fprintf(stderr, "lwsim %s: %s:%d: %s\n", command, answers.c_str(), err->line, err->message.c_str());
+            return nullptr;
+        }
+    }
+    SceneError error;
+    if (!session->loadScene(scene, error)) {
+        std::fprintf(stderr, "lwsim %s: %s\n", command, error.text().c_str());
+        return nullptr;
+    }
+    return session;
+}
+
+bool parseNumberArg(const std::string &text, double &out) {
+    double v = 0;
+    const char *end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, v);
+    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+}  // namespace lwsim::cli

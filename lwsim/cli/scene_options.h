@@ -1,0 +1,30 @@
+// Options that the scene subcommands share (--modules, --answers) and the opening of a
+// Layout session on a scene file, with messages echoed to stderr as they are shown.
+#pragma once
+
+#include "lwsim/layout/layout_session.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace lwsim::cli {
+
+struct SceneOptions {
+    std::string scene;       // the scene file
+    std::string modulesDir;  // empty: the program's folder
+    std::string answers;     // scripted user's answers file, or empty
+
+    // Takes args[i] (and its value) when it is --modules or --answers; `ok` false and `why`
+    // set when the value is missing.
+    bool take(const std::vector<std::string> &args, size_t &i, bool &ok, std::string &why);
+
+    // A session with the modules, the answers and the scene loaded. On a failure the error
+    // is printed ("lwsim COMMAND: FILE:LINE: what") and null returned; the exit status is 2.
+    std::unique_ptr<LayoutSession> open(const char *command) const;
+};
+
+// A whole-word finite number.
+bool parseNumberArg(const std::string &text, double &out);
+
+}  // namespace lwsim::cli
