@@ -1,0 +1,195 @@
+// lwsim run: loads a scene into a Layout session, applies Layout commands and runs a
+// LayoutGeneric with a scripted user, then saves the scene.
+#include "lwhost/module.h"
+#include "lwsim/cli/subcommands.h"
+#include "lwsim/commands/layout_commands.h"
+#include "lwsim/layout/layout_session.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr const char *kUsage = "SCENE [--command TEXT]... [--generic NAME] [--answers FILE] -o OUT.lws [--log]";
+
+void printOptions(std::FILE *out) {
+    std::fprintf(out,
+                 "usage: lwsim run %s\n\n"
+                 "Loads SCENE, applies each Layout command TEXT in order, runs the LayoutGeneric\n"
+                 "server NAME (e.g. Bonewright) and saves the resulting scene to OUT.lws.\n\n"
+                 "options:\n"
+                 "  --command TEXT     a Layout command (\"SelectItem 10000000\"); may be repeated\n"
+                 "  --generic NAME     the LayoutGeneric server to run after the commands\n"
+                 "  --answers FILE     the scripted user's actions: set, press, ok, cancel, answer, file\n"
+                 "  -o, --output FILE  where the scene is saved (required; may be SCENE itself)\n"
+                 "  --log              print the whole event log (every command issued) to stdout\n"
+                 "  --modules DIR      where the modules (*.p) are (default: beside lwsim)\n\n"
+                 "Messages are printed to stderr as they are shown.\n"
+                 "Exit status: 0 when everything ran without an error message, 1 when a load, a\n"
+                 "command, the generic or the save failed or an error message was shown (the scene is\n"
+                 "still saved once the generic has run), 2 for bad arguments.\n",
+                 kUsage);
+}
+
+struct Arguments {
+    std::string scene;
+    std::vector<std::string> commands;
+    std::optional<std::string> generic, answers, output, modules;
+    bool log = false;
+};
+
+// "--name VALUE" or "--name=VALUE".
+std::optional<Arguments> parse(const std::vector<std::string> &args, std::string &error) {
+    struct Option {
+        std::string_view name;
+        std::optional<std::string> Arguments::*field;
+    };
+    static const Option kOptions[] = {
+        {"--generic", &Arguments::generic}, {"--answers", &Arguments::answers}, {"--output", &Arguments::output},
+        {"-o", &Arguments::output},         {"--modules", &Arguments::modules},
+    };
+    Arguments a;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        if (arg == "--log") {
+            a.log = true;
+            continue;
+        }
+        if (!arg.starts_with("-") || arg == "-" || arg == "--") {
+            if (!a.scene.empty()) return error = "more than one scene given (\"" + args[i] + "\")", std::nullopt;
+            a.scene = args[i];
+            continue;
+        }
+        const size_t eq = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
+        const std::string_view name = arg.substr(0, eq);
+        std::optional<std::string> *slot = nullptr;
+        for (const auto &o : kOptions)
+            if (o.name == name) slot = &(a.*o.field);
+        if (!slot && name != "--command") return error = "unknown option \"" + std::string(name) + "\"", std::nullopt;
+        std::string value;
+        if (eq != std::string_view::npos) {
+            value = std::string(arg.substr(eq + 1));
+        } else {
+            if (i + 1 >= args.size()) return error = std::string(name) + " needs a value", std::nullopt;
+            value = args[++i];
+        }
+        if (!slot) {
+            a.commands.push_back(std::move(value));
+            continue;
+        }
+        if (*slot) return error = std::string(name) + " given twice", std::nullopt;
+        *slot = std::move(value);
+    }
+    if (a.scene.empty()) return error = "no scene given", std::nullopt;
+    if (!a.output || a.output->empty()) return error = "-o OUT.lws is required", std::nullopt;
+    if (a.generic && a.generic->empty()) return error = "--generic needs a server name", std::nullopt;
+    if (!a.generic && a.commands.empty()) return error = "nothing to run: give --generic NAME or --command TEXT", std::nullopt;
+    return a;
+}
+
+std::optional<std::string> readText(const std::string &path, std::string &error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return error = path + ": cannot open the answers file", std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return error = path + ": cannot read the answers file", std::nullopt;
+    return text.str();
+}
+
+bool isMessage(lwsim::EventKind k) {
+    return k == lwsim::EventKind::Info || k == lwsim::EventKind::Error || k == lwsim::EventKind::Warning ||
+           k == lwsim::EventKind::Question;
+}
+
+int runMain(const std::vector<std::string> &args) {
+    for (const auto &a : args)
+        if (a == "--help" || a == "-h") {
+            printOptions(stdout);
+            return 0;
+        }
+    std::string error;
+    auto parsed = parse(args, error);
+    if (!parsed) {
+        std::fprintf(stderr, "lwsim run: %s\n\n", error.c_str());
+        printOptions(stderr);
+        return 2;
+    }
+    const Arguments &a = *parsed;
+    std::error_code ec;
+    if (a.modules && !std::filesystem::is_directory(*a.modules, ec)) {
+        std::fprintf(stderr, "lwsim run: %s: no such modules folder\n", a.modules->c_str());
+        return 2;
+    }
+    std::optional<std::string> answers;
+    if (a.answers) {
+        answers = readText(*a.answers, error);
+        if (!answers) {
+            std::fprintf(stderr, "lwsim run: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
+    lwsim::LayoutOptions options;
+    if (a.modules) options.modulesDir = *a.modules;
+    lwsim::LayoutSession session(options);
+    lwsim::Host &host = session.host();
+    const bool printLog = a.log;
+    host.log().setEcho([printLog](const lwsim::Event &e) {
+        if (isMessage(e.kind)) std::fprintf(stderr, "%s\n", lwsim::formatEvent(e).c_str());
+        if (printLog) std::fprintf(stdout, "%s\n", lwsim::formatEvent(e).c_str());
+    });
+    for (const auto &failure : session.moduleFailures()) std::fprintf(stderr, "lwsim run: %s\n", failure.c_str());
+
+    lwsim::SceneError sceneError;
+    if (!session.loadScene(a.scene, sceneError)) {
+        std::fprintf(stderr, "lwsim run: cannot load the scene: %s\n", sceneError.text().c_str());
+        return 1;
+    }
+    if (answers) {
+        if (auto failure = host.user().load(*answers)) {
+            std::fprintf(stderr, "lwsim run: %s:%d: %s\n", a.answers->c_str(), failure->line, failure->message.c_str());
+            return 2;
+        }
+    }
+
+    lwsim::commands::LayoutCommands commands(host, session.scene());
+    int exitStatus = 0;
+    for (const std::string &text : a.commands)
+        if (!commands.run(text)) {
+            std::fprintf(stderr, "lwsim run: command \"%s\" failed: %s\n", text.c_str(), commands.lastError().c_str());
+            return 1;
+        }
+    if (a.generic) {
+        const int status = session.runGeneric(*a.generic, commands.generic(), error);
+        if (status < 0) {
+            std::fprintf(stderr, "lwsim run: %s\n", error.c_str());
+            return 1;
+        }
+        if (status != AFUNC_OK) {
+            std::fprintf(stderr, "lwsim run: %s did not run (activation status %d)\n", a.generic->c_str(), status);
+            return 1;
+        }
+    }
+    if (size_t left = host.user().pending())
+        std::fprintf(stderr, "lwsim run: %zu scripted action%s not used\n", left, left == 1 ? " was" : "s were");
+    for (const auto &e : host.log().events())
+        if (e.kind == lwsim::EventKind::Error) exitStatus = 1;
+
+    if (!session.saveScene(*a.output, error)) {
+        std::fprintf(stderr, "lwsim run: cannot save the scene: %s\n", error.c_str());
+        return 1;
+    }
+    std::fflush(stdout);
+    return exitStatus;
+}
+
+const lwsim::cli::Registration kRun{
+    {"run", kUsage, "apply Layout commands and run a generic with a scripted user, then save the scene", runMain}};
+
+}  // namespace

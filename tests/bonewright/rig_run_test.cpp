@@ -1,0 +1,291 @@
+// The rig end to end: the built `lwsim run` rigs examples/biped.lws with the bonewright
+// module loaded from the build's modules folder, and the saved scene, loaded back into a
+// Layout session, holds the rig and its followers drive the bones.
+#include "biped_object.h"
+#include "lwhost/items.h"
+#include "lwsim/formats/lwo/lwo_writer.h"
+#include "lwsim/layout/layout_session.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string env(const char *name) {
+    const char *v = std::getenv(name);
+    return v ? v : "";
+}
+
+std::string readFile(const fs::path &p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string quoted(const std::string &s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+struct RunResult {
+    int status = -1;
+    std::string out, err;
+};
+
+class RigRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        bin = env("LW_BIN_DIR");
+        source = env("LW_SOURCE_DIR");
+        ASSERT_FALSE(bin.empty());
+        ASSERT_FALSE(source.empty());
+        dir = fs::temp_directory_path() /
+              ("bonewright_rig_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::copy_file(source / "examples" / "biped.lws", dir / "biped.lws");
+        fs::copy_file(source / "examples" / "biped-rig.answers", dir / "rig.answers");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void copyBiped() { fs::copy_file(source / "examples" / "biped.lwo", dir / "biped.lwo"); }
+
+    void writeBiped(const std::set<std::string> &without) {
+        const std::vector<uint8_t> bytes = lwsim::lwo::writeObject(bwtest::bipedMesh(without));
+        std::ofstream f(dir / "biped.lwo", std::ios::binary);
+        f.write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
+    }
+
+    RunResult run(const std::string &arguments) {
+        const std::string cmd = "cd " + quoted(dir.string()) + " && " + quoted((bin / "lwsim").string()) + " run " +
+                                arguments + " --modules " + quoted(bin.string()) + " >out.txt 2>err.txt";
+        RunResult r;
+        const int raw = std::system(cmd.c_str());
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = readFile(dir / "out.txt");
+        r.err = readFile(dir / "err.txt");
+        return r;
+    }
+
+    fs::path bin, source, dir;
+};
+
+// Loads a saved scene with the modules of the build, so that the followers come back.
+struct Loaded {
+    explicit Loaded(const fs::path &modules, const fs::path &scene)
+        : session(lwsim::LayoutOptions{modules.string(), true}) {
+        ok = session.loadScene(scene.string(), error);
+    }
+    lwsim::Item *item(const std::string &name) { return session.scene().findByName(name); }
+    lwsim::LayoutSession session;
+    lwsim::SceneError error;
+    bool ok = false;
+};
+
+size_t followersOf(const lwsim::Item *item) {
+    size_t n = 0;
+    for (const auto &h : item->motionHandlers()) n += h->serverName() == "Trailwright";
+    return n;
+}
+
+void keyConstant(lwsim::Item *item, int channel, double value) {
+    item->motionChannel(channel).envelope().clearKeys();
+    item->motionChannel(channel).envelope().addKey(0.0, value);
+}
+
+TEST_F(RigRun, TheBipedRigsAndLoadsBackWithItsFollowers) {
+    copyBiped();
+    const RunResult r = run("biped.lws --generic Bonewright --answers rig.answers -o rigged.lws --log");
+    ASSERT_EQ(r.status, 0) << r.err;
+    // The command log reaches stdout, the rig's own texts among it.
+    EXPECT_NE(r.out.find("command: [SkelegonsToBones]"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("command: [ApplyServer] ItemMotionHandler Trailwright"), std::string::npos);
+    EXPECT_EQ(r.out.find("failed"), std::string::npos) << "a command of the rig failed:\n" << r.out;
+    EXPECT_EQ(r.err.find("error"), std::string::npos) << r.err;
+
+    const std::string text = readFile(dir / "rigged.lws");
+    size_t blocks = 0;
+    for (size_t at = text.find("Plugin ItemMotionHandler"); at != std::string::npos;
+         at = text.find("Plugin ItemMotionHandler", at + 1))
+        blocks += text.compare(text.find(' ', at + 25) + 1, 11, "Trailwright") == 0;
+    // Spine 3, pelvis 1, knees 2, arms 4 a side, neck 1.
+    EXPECT_EQ(blocks, 15u);
+
+    Loaded scene(bin, dir / "rigged.lws");
+    ASSERT_TRUE(scene.ok) << scene.error.text();
+    lwsim::Item *mesh = scene.item("biped");
+    ASSERT_NE(mesh, nullptr);
+
+    // Control nulls carry the prefix, auxiliary bones never do.
+    for (const char *name : {"Rig_Master", "Rig_Root", "Rig_LowerSpine", "Rig_UpperSpine", "Rig_Pelvis",
+                             "Rig_L_Foot", "Rig_L_Toes", "Rig_L_Ball", "Rig_L_Ankle", "Rig_L_Knee", "Rig_R_Foot",
+                             "Rig_R_Toes", "Rig_R_Ball", "Rig_R_Ankle", "Rig_R_Knee", "Rig_L_Elbow", "Rig_L_Hand",
+                             "Rig_R_Elbow", "Rig_R_Hand", "Rig_Head", "Rig_L_Eye", "Rig_R_Eye"}) {
+        lwsim::Item *null = scene.item(name);
+        ASSERT_NE(null, nullptr) << name;
+        EXPECT_TRUE(null->isNull()) << name;
+    }
+    for (const char *name : {"B_PelvisAux", "B_L_Knee", "B_R_Knee", "B_L_ToesAux", "B_L_HeelAux", "B_L_Elbow",
+                             "B_R_Elbow", "B_HeadAux", "B_EyesAux", "B_L_EyeAux", "B_R_EyeAux"}) {
+        lwsim::Item *bone = scene.item(name);
+        ASSERT_NE(bone, nullptr) << name;
+        EXPECT_EQ(bone->kind(), lwsim::ItemKind::Bone) << name;
+        EXPECT_EQ(bone->boneObject(), mesh) << name;
+    }
+
+    struct Link {
+        const char *item, *parent;
+    };
+    const Link parents[] = {
+        {"biped", "Rig_Root"},          {"Rig_Root", "Rig_Master"},        {"B_Root", "biped"},
+        {"B_Spine1", "B_Root"},         {"B_Spine3", "B_Spine2"},          {"Rig_LowerSpine", "B_Spine1"},
+        {"B_PelvisAux", "B_Root"},      {"B_L_Pelvis", "B_PelvisAux"},     {"B_L_Knee", "B_L_Pelvis"},
+        {"B_L_Thigh", "B_L_Knee"},      {"B_L_Heel", "B_L_Foot"},          {"Rig_L_Foot", "Rig_Master"},
+        {"Rig_L_Ankle", "Rig_L_Ball"},  {"Rig_L_Knee", "B_PelvisAux"},     {"B_R_Shoulder", "B_Spine3"},
+        {"B_R_Bicep", "B_R_Elbow"},     {"B_R_Hand", "B_R_Forearm2"},      {"B_R_Index1", "B_R_Hand"},
+        {"B_R_Index3", "B_R_Index2"},   {"B_Head", "B_Neck"},              {"B_L_Eye", "B_EyesAux"},
+        {"Rig_L_Eye", "Rig_Head"},
+    };
+    for (const Link &l : parents) {
+        lwsim::Item *item = scene.item(l.item);
+        ASSERT_NE(item, nullptr) << l.item;
+        ASSERT_NE(item->parent(), nullptr) << l.item;
+        EXPECT_EQ(item->parent()->name(), l.parent) << l.item;
+    }
+    ASSERT_NE(scene.item("Rig_Master"), nullptr);
+    EXPECT_EQ(scene.item("Rig_Master")->parent(), nullptr);
+
+    // Goals (their strengths and IK flags are checked on the model in rig_host_test).
+    const Link goals[] = {{"B_L_Foot", "Rig_L_Ankle"}, {"B_R_Toes", "Rig_R_Toes"}, {"B_L_Hand", "Rig_L_Hand"},
+                          {"B_HeadAux", "Rig_Head"},   {"B_R_EyeAux", "Rig_R_Eye"}};
+    for (const Link &g : goals) {
+        lwsim::Item *item = scene.item(g.item);
+        ASSERT_NE(item, nullptr) << g.item;
+        ASSERT_NE(item->goal(), nullptr) << g.item;
+        EXPECT_EQ(item->goal()->name(), g.parent) << g.item;
+    }
+    EXPECT_EQ(scene.item("B_Spine2")->goal(), nullptr);
+
+    // Axis locks, colours and hidden, inactive auxiliary bones.
+    EXPECT_EQ(scene.item("B_L_Thigh")->color(), 9);
+    EXPECT_EQ(scene.item("B_L_HeelAux")->visibility(), 0);
+    EXPECT_EQ(scene.item("Rig_L_Knee")->rotateLocks(), 3u);
+    EXPECT_EQ(scene.item("Rig_L_Knee")->moveLocks(), 7u);
+    EXPECT_FALSE(scene.item("B_L_HeelAux")->bone().active);
+    EXPECT_TRUE(scene.item("B_L_Heel")->bone().active);
+
+    // Followers, and their settings after the round trip through the file.
+    EXPECT_EQ(followersOf(scene.item("B_Spine2")), 1u);
+    EXPECT_EQ(followersOf(scene.item("B_L_Forearm2")), 1u);
+    EXPECT_EQ(followersOf(scene.item("B_L_Hand")), 0u);
+    lwsim::Item *knee = scene.item("B_L_Knee");
+    lwsim::Item *kneeNull = scene.item("Rig_L_Knee");
+    const double keyedHeading = scene.session.motionAt(*knee, 0).rotation[0];
+    keyConstant(kneeNull, 5, 0.5);
+    keyConstant(kneeNull, 3, 0.25);
+    const lwsim::Motion m = scene.session.motionAt(*knee, 0);
+    EXPECT_NEAR(m.rotation[2], 0.5, 1e-6);           // bank copied
+    EXPECT_NEAR(m.rotation[0], keyedHeading, 1e-9);  // heading as keyed
+
+    // Two sources at 0.8 each on the middle of the spine.
+    lwsim::Item *spine2 = scene.item("B_Spine2");
+    keyConstant(scene.item("Rig_LowerSpine"), 5, 0.1);
+    keyConstant(scene.item("Rig_UpperSpine"), 5, 0.3);
+    keyConstant(scene.item("Rig_UpperSpine"), 3, 0.5);
+    const lwsim::Motion s = scene.session.motionAt(*spine2, 0);
+    EXPECT_NEAR(s.rotation[2], 0.8f * (0.1 + 0.3), 1e-6);
+    EXPECT_NEAR(s.rotation[0], 0.8f * 0.5, 1e-6);
+}
+
+TEST_F(RigRun, SwitchwrightFreesTheLeftArmOfTheSavedRig) {
+    copyBiped();
+    ASSERT_EQ(run("biped.lws --generic Bonewright --answers rig.answers -o rigged.lws").status, 0);
+    std::ofstream(dir / "fk.answers") << "set Mesh = biped\nset Left Arm = FK\nset Right Arm = No Change\nok\n";
+    const RunResult r = run("rigged.lws --generic Switchwright --answers fk.answers -o switched.lws --log");
+    ASSERT_EQ(r.status, 0) << r.err;
+    Loaded scene(bin, dir / "switched.lws");
+    ASSERT_TRUE(scene.ok) << scene.error.text();
+    EXPECT_EQ(scene.item("B_L_Bicep")->rotateLocks(), 0u);
+    EXPECT_EQ(scene.item("B_L_Forearm1")->rotateLocks(), 5u);  // only the pitch free
+    EXPECT_EQ(scene.item("B_L_Bicep")->moveLocks(), 7u);
+    EXPECT_EQ(scene.item("B_R_Bicep")->rotateLocks(), 7u);
+    EXPECT_EQ(scene.item("B_R_Forearm1")->rotateLocks(), 7u);
+    EXPECT_EQ(followersOf(scene.item("B_L_Forearm2")), 1u);  // the followers came through twice
+}
+
+TEST_F(RigRun, AMissingRequiredBoneStopsAfterTheConversion) {
+    writeBiped({"B_L_Heel"});
+    const RunResult r = run("biped.lws --generic Bonewright --answers rig.answers -o rigged.lws");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("Bones not complete, rigging aborted"), std::string::npos) << r.err;
+    Loaded scene(bin, dir / "rigged.lws");
+    ASSERT_TRUE(scene.ok) << scene.error.text();
+    lwsim::Item *mesh = scene.item("biped");
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_FALSE(mesh->bones().empty());  // the conversion stays
+    EXPECT_EQ(scene.item("B_L_Heel"), nullptr);
+    EXPECT_EQ(scene.item("Rig_Master"), nullptr);
+    EXPECT_EQ(scene.item("B_PelvisAux"), nullptr);
+    EXPECT_EQ(mesh->parent(), nullptr);
+}
+
+TEST_F(RigRun, CancellingThePanelChangesNothing) {
+    copyBiped();
+    std::ofstream(dir / "cancel.answers") << "cancel\n";
+    const RunResult r = run("biped.lws --generic Bonewright --answers cancel.answers -o same.lws --log");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("No mesh selected"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("command:"), std::string::npos) << r.out;
+    Loaded scene(bin, dir / "same.lws");
+    ASSERT_TRUE(scene.ok) << scene.error.text();
+    EXPECT_TRUE(scene.item("biped")->bones().empty());
+}
+
+TEST_F(RigRun, BadRunsAreRefused) {
+    copyBiped();
+    struct Case {
+        const char *arguments;
+        int status;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"biped.lws --generic Bonewright", 2, "-o OUT.lws is required"},
+        {"-o out.lws", 2, "no scene given"},
+        {"biped.lws -o out.lws", 2, "nothing to run"},
+        {"biped.lws --generic NoSuchGeneric -o out.lws", 1, "NoSuchGeneric"},
+        {"missing.lws --generic Bonewright -o out.lws", 1, "cannot load the scene"},
+        {"biped.lws --command \"Fly 1\" -o out.lws", 1, "unknown command"},
+        {"biped.lws --generic Bonewright --answers nothere.answers -o out.lws", 2, "nothere.answers"},
+    };
+    for (const Case &c : cases) {
+        const RunResult r = run(c.arguments);
+        EXPECT_EQ(r.status, c.status) << c.arguments << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.arguments << "\n" << r.err;
+        EXPECT_FALSE(fs::exists(dir / "out.lws")) << c.arguments;
+    }
+}
+
+TEST_F(RigRun, CommandsRunBeforeTheGeneric) {
+    copyBiped();
+    const RunResult r = run("biped.lws --command \"SelectItem 10000000\" --command \"AddNull Marker\" -o marked.lws");
+    ASSERT_EQ(r.status, 0) << r.err;
+    Loaded scene(bin, dir / "marked.lws");
+    ASSERT_TRUE(scene.ok) << scene.error.text();
+    ASSERT_NE(scene.item("Marker"), nullptr);
+    EXPECT_TRUE(scene.item("Marker")->isNull());
+}
+
+}  // namespace
