@@ -79,6 +79,7 @@ private:
     void oldMotion(const Item &item, int channels);
     void newMotion(const Item &item, const std::vector<int> &channels);
     void pluginBlock(const Item *owner, HandlerAttachment &h);
+    void keptBlock(std::string_view text);
     void extras(const Item &item, const ItemLines *lines);
     HandlerAttachment *attachmentOf(const Item &item, uint32_t serial) const;
     int nextNumber(const std::string &cls) { return ++numbers_[cls]; }
@@ -329,6 +330,32 @@ void Writer::pluginBlock(const Item *owner, HandlerAttachment &h) {
     written_.push_back(h.serial());
 }
 
+// A kept block, renumbered among the blocks of its class written before it.
+void Writer::keptBlock(std::string_view text) {
+    const size_t nl = text.find('\n');
+    const std::string_view first = text.substr(0, nl);
+    std::string_view rest, after, server;
+    const std::string_view indent = first.substr(0, first.find_first_not_of(" \t"));
+    firstWord(first, &rest);
+    const std::string_view cls = firstWord(rest, &after);
+    long long n = 0;
+    parseInt(firstWord(after, &server), n);
+    const int number = nextNumber(std::string(cls));
+    if (number == n || nl == std::string_view::npos) {
+        put(text);
+        return;
+    }
+    put(indent);
+    put("Plugin ");
+    put(cls);
+    put(" ");
+    appendInt(out_, number);
+    put(" ");
+    put(server);
+    endLine();
+    put(text.substr(nl + 1));
+}
+
 void Writer::newChannelHandlers(const Item &item, int k) {
     for (const auto &h : item.motionChannel(k).handlers())
         if (std::find(written_.begin(), written_.end(), h->serial()) == written_.end()) pluginBlock(&item, *h);
@@ -510,12 +537,12 @@ void Writer::fromLines(const Item &item, const ItemLines &lines) {
             else settingLine(item, s.aux);
             break;
         case Role::MotionHeader:
-            if (extra.empty() && int(present.size()) == lines.channelCount) put(text);
+            if (extra.empty()) put(text);
             else {
                 put(motionKeyword(item.kind()));
                 endLine();
                 put("NumChannels ");
-                appendInt(out_, long(present.size() + extra.size()));
+                appendInt(out_, std::max<long>(lines.channelCount, long(present.size() + extra.size())));
                 endLine();
             }
             break;
@@ -576,10 +603,7 @@ void Writer::fromLines(const Item &item, const ItemLines &lines) {
             if (s.attachment) {
                 if (HandlerAttachment *h = attachmentOf(item, s.attachment)) pluginBlock(&item, *h);
             } else {
-                std::string_view rest;
-                firstWord(text, &rest);
-                nextNumber(std::string(firstWord(rest)));
-                put(text);
+                keptBlock(text);
             }
             break;
         case Role::Bones:

@@ -2,6 +2,7 @@
 
 #include "lwsim/formats/lws/lws_text.h"
 
+#include <array>
 #include <cmath>
 
 namespace lwsim::lws {
@@ -67,6 +68,24 @@ void formatShow(std::string &out, const Item &item, const RowContext &) {
         out += ' ';
         put(out, *item.colorRgb());
     }
+}
+
+// Differs from what a new item of its kind shows with.
+bool showDiffers(const Item &item) {
+    struct Defaults {
+        int visibility, color;
+    };
+    static const std::array<Defaults, 4> kByKind = [] {
+        ModelRegistry registry;
+        std::array<Defaults, 4> d{};
+        for (ItemKind k : {ItemKind::Object, ItemKind::Light, ItemKind::Camera, ItemKind::Bone}) {
+            Item fresh(&registry, k, std::string());
+            d[size_t(int(k) & 3)] = {fresh.visibility(), fresh.color()};
+        }
+        return d;
+    }();
+    const Defaults &d = kByKind[size_t(int(item.kind()) & 3)];
+    return item.visibility() != d.visibility || item.color() != d.color || item.colorRgb().has_value();
 }
 
 bool parseName(Item &item, std::string_view values, const RowContext &) {
@@ -203,18 +222,67 @@ bool parseBoneActive(Item &item, std::string_view values, const RowContext &) {
 void formatBoneActive(std::string &out, const Item &item, const RowContext &) { appendInt(out, item.bone().active); }
 bool boneActiveDiffers(const Item &item) { return !item.bone().active; }
 
+// SubPatchLevel <display> <render>
+bool parseSubPatch(Item &item, std::string_view values, const RowContext &) {
+    std::string_view w[3];
+    long long d = 0, r = 0;
+    if (splitWords(values, w, 2) != 2 || !parseInt(w[0], d) || !parseInt(w[1], r) || d < 0 || r < 0 || d > 1000 || r > 1000)
+        return false;
+    ObjectSettings s = item.object();
+    s.subPatchDisplayLevel = int(d);
+    s.subPatchRenderLevel = int(r);
+    item.setObject(std::move(s));
+    return true;
+}
+void formatSubPatch(std::string &out, const Item &item, const RowContext &) {
+    appendInt(out, item.object().subPatchDisplayLevel);
+    out += ' ';
+    appendInt(out, item.object().subPatchRenderLevel);
+}
+bool subPatchDiffers(const Item &item) {
+    return item.object().subPatchDisplayLevel != ObjectSettings{}.subPatchDisplayLevel ||
+           item.object().subPatchRenderLevel != ObjectSettings{}.subPatchRenderLevel;
+}
+
+bool parseSubdivisionOrder(Item &item, std::string_view values, const RowContext &) {
+    long long v = 0;
+    if (!integer(values, v) || v < 0 || v > 1000) return false;
+    ObjectSettings s = item.object();
+    s.subdivisionOrder = int(v);
+    item.setObject(std::move(s));
+    return true;
+}
+void formatSubdivisionOrder(std::string &out, const Item &item, const RowContext &) { appendInt(out, item.object().subdivisionOrder); }
+bool subdivisionOrderDiffers(const Item &item) { return item.object().subdivisionOrder != ObjectSettings{}.subdivisionOrder; }
+
+// HController / PController / BController <kind>
+template <int Axis>
+struct ControllerRow {
+    static bool parse(Item &item, std::string_view values, const RowContext &) {
+        long long v = 0;
+        if (!integer(values, v) || v < 0 || v > 1000) return false;
+        item.setController(Axis, int(v));
+        return true;
+    }
+    static void format(std::string &out, const Item &item, const RowContext &) { appendInt(out, item.controller(Axis)); }
+    static bool differs(const Item &item) { return item.controller(Axis) != 0; }
+};
+
 constexpr unsigned kObject = kindBit(ItemKind::Object), kLight = kindBit(ItemKind::Light),
                    kCamera = kindBit(ItemKind::Camera), kBone = kindBit(ItemKind::Bone);
 
+bool lightColorDiffers(const Item &i) { return i.light().color != LightSettings{}.color; }
+bool goalStrengthDiffers(const Item &i) { return i.goalStrength() != 1.0; }
+bool dissolveDiffers(const Item &i) { return i.object().dissolve != 0.0; }
 bool pivotDiffers(const Item &i) { return !isZero(i.pivot()); }
 bool pivotRotationDiffers(const Item &i) { return !isZero(i.pivotRotation()); }
 bool locksDiffer(const Item &i) { return i.lockedChannels() != 0; }
 
 const ItemRow kItemRows[] = {
-    {"ShowObject", kObject, true, parseShow, formatShow, nullptr},
-    {"ShowBone", kBone, true, parseShow, formatShow, nullptr},
-    {"ShowLight", kLight, true, parseShow, formatShow, nullptr},
-    {"ShowCamera", kCamera, true, parseShow, formatShow, nullptr},
+    {"ShowObject", kObject, true, parseShow, formatShow, showDiffers},
+    {"ShowBone", kBone, true, parseShow, formatShow, showDiffers},
+    {"ShowLight", kLight, true, parseShow, formatShow, showDiffers},
+    {"ShowCamera", kCamera, true, parseShow, formatShow, showDiffers},
     {"BoneName", kBone, true, parseName, formatName, nullptr},
     {"LightName", kLight, true, parseName, formatName, nullptr},
     {"CameraName", kCamera, true, parseName, formatName, nullptr},
@@ -222,9 +290,14 @@ const ItemRow kItemRows[] = {
     {"PivotPoint", kAllKinds, false, parsePivot, formatPivot, nullptr},
     {"PivotRotation", kAllKinds, true, parsePivotRotation, formatPivotRotation, pivotRotationDiffers},
     {"LockedChannels", kAllKinds, true, parseLocks, formatLocks, locksDiffer},
-    {"GoalStrength", kAllKinds, false, parseGoalStrength, formatGoalStrength, nullptr},
-    {"ObjectDissolve", kObject, true, parseDissolve, formatDissolve, nullptr},
-    {"LightColor", kLight, true, parseLightColor, formatLightColor, nullptr},
+    {"GoalStrength", kAllKinds, true, parseGoalStrength, formatGoalStrength, goalStrengthDiffers},
+    {"ObjectDissolve", kObject, true, parseDissolve, formatDissolve, dissolveDiffers},
+    {"SubPatchLevel", kObject, true, parseSubPatch, formatSubPatch, subPatchDiffers},
+    {"SubdivisionOrder", kObject, true, parseSubdivisionOrder, formatSubdivisionOrder, subdivisionOrderDiffers},
+    {"HController", kAllKinds, true, ControllerRow<0>::parse, ControllerRow<0>::format, ControllerRow<0>::differs},
+    {"PController", kAllKinds, true, ControllerRow<1>::parse, ControllerRow<1>::format, ControllerRow<1>::differs},
+    {"BController", kAllKinds, true, ControllerRow<2>::parse, ControllerRow<2>::format, ControllerRow<2>::differs},
+    {"LightColor", kLight, true, parseLightColor, formatLightColor, lightColorDiffers},
     {"LightIntensity", kLight, true, LIGHT1(double, intensity)::parse, LIGHT1(double, intensity)::format,
      LIGHT1(double, intensity)::differs},
     {"LgtIntensity", kLight, false, LIGHT1(double, intensity)::parse, LIGHT1(double, intensity)::format, nullptr},
