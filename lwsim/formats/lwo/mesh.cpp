@@ -37,8 +37,15 @@ void VertexMap::index() {
                      [](const auto &a, const auto &b) { return a.first < b.first; });
 }
 
+namespace {
+// What a map of dimension 0 (a selection set such as PICK) yields for a point it holds: its
+// values are empty, but the point is in it.
+constexpr float kNoValues[1] = {0};
+}  // namespace
+
 const float *VertexMap::pointValue(uint32_t point) const {
     if (perPolygon || point >= entryOfPoint_.size() || entryOfPoint_[point] < 0) return nullptr;
+    if (dimension == 0) return kNoValues;
     return values.data() + size_t(entryOfPoint_[point]) * size_t(dimension);
 }
 
@@ -48,6 +55,7 @@ const float *VertexMap::polygonValue(uint32_t point, uint32_t polygon) const {
     auto it = std::upper_bound(entryOfKey_.begin(), entryOfKey_.end(), key,
                                [](uint64_t k, const auto &e) { return k < e.first; });
     if (it == entryOfKey_.begin() || (it - 1)->first != key) return nullptr;
+    if (dimension == 0) return kNoValues;
     return values.data() + size_t((it - 1)->second) * size_t(dimension);
 }
 

@@ -189,6 +189,21 @@ TEST(LwoReader, EveryRealObjectReadsAndRoundTrips) {
     EXPECT_GE(read, 18);
 }
 
+TEST(LwoReader, MapsWithoutValuesStillHoldTheirPoints) {
+    Mesh m = sample();
+    VertexMap &pick = m.layers[0].vmaps.emplace_back();
+    pick.type = makeId("PICK");
+    pick.dimension = 0;
+    pick.name = "Set";
+    pick.add(2, 0, {});
+    auto r = readObject(writeObject(m), "pick.lwo");
+    ASSERT_TRUE(r) << r.error.message();
+    const VertexMap *set = r.mesh->layers[0].findVMap(makeId("PICK"), "Set", false);
+    ASSERT_TRUE(set);
+    EXPECT_TRUE(set->pointValue(2)) << "point 2 is in the set";
+    EXPECT_FALSE(set->pointValue(1));
+}
+
 TEST(LwoReader, MissingFileIsAnErrorNamingIt) {
     auto r = readObjectFile("/nonexistent/x.lwo");
     ASSERT_FALSE(r);
