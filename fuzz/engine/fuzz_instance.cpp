@@ -1,12 +1,15 @@
 // An instance whose item name, variables, channels and special text are arbitrary bytes is
 // compiled and evaluated at a few times: nothing crashes, overruns or loops, every working text
-// stays inside its capacity and the nesting counters come back to 0.
+// stays inside its capacity and the nesting counters come back to 0. Every line is also
+// resolved as an item reference, from a motion and from a channel instance: the result is no
+// item or an item of the scene.
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/item_refs.h"
 #include "fake_host.h"
 #include "test_family.h"
 
@@ -47,6 +50,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     test::testFamily.positions["bad"] = {0.0, 0.0, 0.0};
     state.options.slotCapacity = (options & 0x80) ? 3 : kDefaultSlotCapacity;
 
+    // A small scene: a hierarchy, bones, a camera and a light, some named like the keywords.
+    const LWItemID rig = host.addItem("Rig");
+    const LWItemID hand = host.addItem("Hand_L", LWI_OBJECT, rig);
+    const LWItemID bone = host.addItem("SELF", LWI_BONE, hand);
+    host.addItem("Hand_L (2)", LWI_BONE, bone);
+    host.renderCamera = host.addItem("Camera", LWI_CAMERA);
+    host.addItem("VTX(Hand)", LWI_LIGHT);
+    LWChanGroupID group = host.addGroup("Hand_L", nullptr);
+    host.setItemGroup(hand, group);
+    const LWChannelID channel = host.addChannel("Position.X", group);
+
     const InstanceKind kind = (options & 3) == 1 ? InstanceKind::Morph : InstanceKind::Motion;
     ExprInstance *inst = create(state, kind, host.addItem(std::string(lines[0])));
     require(inst != nullptr);
@@ -76,6 +90,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         }
         freeSlots(*inst);
     }
+    ExprInstance *channelInst = create(state, InstanceKind::Channel, reinterpret_cast<LWItemID>(channel));
+    require(channelInst != nullptr);
+    // The host names every item of its scene and nothing else.
+    auto known = [&](LWItemID item) { return !item || state.host.itemInfo->name(item) != nullptr; };
+    for (std::string_view line : lines) {
+        for (ExprInstance *from : {inst, channelInst}) {
+            CallSlot slot;
+            blankSlot(slot);
+            const LWItemID first = resolveItemRef(state, *from, slot, line);
+            require(known(first) && slot.cacheItem == first);
+            require(known(resolveItemRef2(state, *from, slot, line)));
+        }
+    }
+    destroy(state, channelInst);
     destroy(state, inst);
     return 0;
 }
