@@ -1,9 +1,11 @@
 #include "ordinex/listfile.h"
 
 #include <optional>
+#include <span>
 #include <unordered_map>
 
 #include "ordinex/names.h"
+#include "ordinex/nametable.h"
 #include "ordinex/textfile.h"
 
 namespace ordinex {
@@ -20,27 +22,67 @@ std::string_view trimTrailingBlanks(std::string_view s) {
 // no name exactly is tried once more against the names without their trailing blanks.
 class NameIndex {
 public:
-    explicit NameIndex(const std::vector<std::string> &names) : names_(names) {
-        exact_.reserve(names.size());
-        for (size_t i = 0; i < names.size(); ++i) exact_.try_emplace(names[i], i);
+    explicit NameIndex(std::span<const std::string> names) : names_(names), exact_(names.size()) {
+        for (size_t i = 0; i < names.size(); ++i) exact_.insert(names[i], i);
     }
 
     std::optional<size_t> find(std::string_view line) {
-        if (auto it = exact_.find(line); it != exact_.end()) return it->second;
+        if (size_t i = exact_.find(line); i != NameTable::npos) return i;
         if (!trimmedBuilt_) {
-            trimmed_.reserve(names_.size());
-            for (size_t i = 0; i < names_.size(); ++i) trimmed_.try_emplace(trimTrailingBlanks(names_[i]), i);
+            trimmed_ = NameTable(names_.size());
+            for (size_t i = 0; i < names_.size(); ++i) trimmed_.insert(trimTrailingBlanks(names_[i]), i);
             trimmedBuilt_ = true;
         }
-        if (auto it = trimmed_.find(trimTrailingBlanks(line)); it != trimmed_.end()) return it->second;
+        if (size_t i = trimmed_.find(trimTrailingBlanks(line)); i != NameTable::npos) return i;
         return std::nullopt;
     }
 
 private:
-    const std::vector<std::string> &names_;
-    std::unordered_map<std::string_view, size_t> exact_;
-    std::unordered_map<std::string_view, size_t> trimmed_;
+    std::span<const std::string> names_;
+    NameTable exact_;
+    NameTable trimmed_;
     bool trimmedBuilt_ = false;
+};
+
+// The owning object's number of a bone line, between its "(" and the first ")"; 0 when
+// there is none.
+size_t ownerOf(std::string_view line) {
+    size_t number = 0, i = kBoneLinePrefix.size();
+    for (; i < line.size() && line[i] >= '0' && line[i] <= '9' && number < (size_t{1} << 40); ++i)
+        number = number * 10 + static_cast<size_t>(line[i] - '0');
+    return i < line.size() && line[i] == ')' ? number : 0;
+}
+
+// A bone line is looked for among the bones of the object it names only: those few lines
+// lie together, where one table of every bone of a large scene would not stay in the cache.
+// Objects with many bones get a table of their own.
+class BoneIndex {
+public:
+    explicit BoneIndex(const Scene &scene) : scene_(scene) {}
+
+    // The bone's index in the scene's tables.
+    std::optional<size_t> find(std::string_view line) {
+        const size_t owner = ownerOf(line);
+        if (owner == 0 || owner > scene_.objects.size()) return std::nullopt;
+        const SceneObject &object = scene_.objects[owner - 1];
+        const std::span<const std::string> lines(scene_.boneLines.data() + object.boneBegin, object.boneCount());
+        if (lines.size() > kFewBones) {
+            auto it = tables_.try_emplace(owner, lines).first;
+            const std::optional<size_t> found = it->second.find(line);
+            return found ? std::optional<size_t>(object.boneBegin + *found) : std::nullopt;
+        }
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i] == line) return object.boneBegin + i;
+        const std::string_view trimmed = trimTrailingBlanks(line);
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (trimTrailingBlanks(lines[i]) == trimmed) return object.boneBegin + i;
+        return std::nullopt;
+    }
+
+private:
+    static constexpr size_t kFewBones = 16;
+    const Scene &scene_;
+    std::unordered_map<size_t, NameIndex> tables_;
 };
 
 }  // namespace
@@ -73,8 +115,8 @@ Placement placeObjects(const Scene &scene, std::string_view editedList, bool sor
     placement.listedLines = listed;
 
     NameIndex objects(scene.objectNames);
-    std::optional<NameIndex> bones;
-    if (sortBones) bones.emplace(scene.boneLines);
+    std::optional<BoneIndex> bones;
+    if (sortBones) bones.emplace(scene);
     std::vector<size_t> listedBones;
     ProgressMeter meter(listed, report);
     for (std::string_view line : lines) {

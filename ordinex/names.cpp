@@ -1,10 +1,9 @@
 #include "ordinex/names.h"
 
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
+#include "ordinex/nametable.h"
 #include "ordinex/scan.h"
 
 namespace ordinex {
@@ -90,31 +89,43 @@ std::string boneLine(size_t objectNumber, std::string_view boneNameLine) {
 
 void markInstances(std::span<std::string> names) {
     if (names.size() < 2) return;
-    const size_t width = std::to_string(names.size()).size();
-    struct Tally { size_t total = 0, seen = 0; };
-    std::unordered_map<std::string_view, Tally> tallies;
-    tallies.reserve(names.size());
-    for (const std::string &name : names) ++tallies[name].total;
-    if (tallies.size() == names.size()) return;
-    // Occurrence numbers first, against the names as they were before any suffix.
-    std::vector<size_t> occurrence(names.size(), 0);
-    for (size_t i = 0; i < names.size(); ++i) {
-        Tally &t = tallies[names[i]];
-        if (t.total > 1) occurrence[i] = ++t.seen;
+    // Most bone lists are a few distinct names: nothing to do, and nothing to allocate.
+    if (names.size() <= 16) {
+        bool repeated = false;
+        for (size_t i = 1; i < names.size() && !repeated; ++i)
+            for (size_t j = 0; j < i && !repeated; ++j) repeated = names[i] == names[j];
+        if (!repeated) return;
     }
-    tallies.clear();
+    const size_t width = std::to_string(names.size()).size();
+    // Per name (by its first entry) how often it occurs; a scene's object list may hold a
+    // hundred thousand names.
+    std::vector<size_t> first(names.size()), total(names.size(), 0);
+    {
+        NameTable index(names.size());
+        for (size_t i = 0; i < names.size(); ++i) {
+            first[i] = index.insert(names[i], i);
+            ++total[first[i]];
+        }
+        if (index.size() == names.size()) return;
+    }
+    // Occurrence numbers first, against the names as they were before any suffix.
+    std::vector<size_t> occurrence(names.size(), 0), seen(names.size(), 0);
+    for (size_t i = 0; i < names.size(); ++i)
+        if (total[first[i]] > 1) occurrence[i] = ++seen[first[i]];
+    bool suffixLike = false;  // a name of the list that looks like a suffixed one
+    for (const std::string &name : names) suffixLike = suffixLike || name.find(" Instance)") != std::string::npos;
     for (size_t i = 0; i < names.size(); ++i)
         if (occurrence[i] != 0) names[i] += suffix(occurrence[i], width);
+    if (!suffixLike) return;
     // A suffixed name may equal a name that was already in the list: such a later entry gets
     // a further suffix, so that every list line still finds its own object.
-    std::unordered_set<std::string_view> taken;
-    taken.reserve(names.size());
-    for (std::string &name : names) {
-        if (taken.insert(name).second) continue;
-        const std::string base = name;
+    NameTable taken(names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (taken.insert(names[i], i) == i) continue;
+        const std::string base = names[i];
         for (size_t n = 1; n <= names.size() + 1; ++n) {
-            name = base + suffix(n, width);
-            if (taken.insert(name).second) break;
+            names[i] = base + suffix(n, width);
+            if (taken.insert(names[i], i) == i) break;
         }
     }
 }

@@ -12,8 +12,10 @@ namespace ordinex {
 std::vector<std::string_view> splitLines(std::string_view text) {
     const size_t stop = text.find('\x1a');
     if (stop != std::string_view::npos) text = text.substr(0, stop);
+    // Scene lines are seldom shorter than 8 bytes: reserving that many saves the copies of a
+    // growing table (only the part used is ever touched).
     std::vector<std::string_view> lines;
-    lines.reserve(text.size() / 24 + 1);
+    lines.reserve(text.size() / 8 + 1);
     const char *p = text.data();
     const char *end = p + text.size();
     while (p < end) {

@@ -162,6 +162,31 @@ TEST(Rewrite, BonesStayWithTheirObjectWhereverTheirLinesStand) {
                                         "BoneName Arm", "ParentItem 40010001", "BoneName Root"}));
 }
 
+TEST(Rewrite, BoneLinesAreFoundInTheObjectTheyName) {
+    // Object 1 with 20 bones (a table of its own), object 2 with two, both with a "Bone 0".
+    std::string text = "LWSC\r\n3\r\nLoadObject A.lwo\r\n";
+    for (int b = 0; b < 20; ++b) text += "AddBone\r\nBoneName Bone " + std::to_string(b) + "\r\n";
+    text += "LoadObject B.lwo\r\nAddBone\r\nBoneName Bone 0\r\nAddBone\r\nBoneName Bone 1\r\nAmbientColor 1 1 1\r\n";
+    const Scene scene = scanned(text);
+    std::string list = "A.lwo\r\n";
+    for (int b = 19; b >= 0; --b) list += ".  >-<(1)  Bone " + std::to_string(b) + "\r\n";
+    list += "B.lwo\r\n.  >-<(2)  Bone 1\r\n.  >-<(2)  Bone 0  \r\n";
+    // Lines naming an object that is not there, or no object at all.
+    list += ".  >-<(3)  Bone 0\r\n.  >-<(0)  Bone 0\r\n.  >-<(1x)  Bone 0\r\n.  >-<(99999999999999999999)  Bone 0\r\n";
+    list += ".  >-<(1)  Bone 20\r\n";
+    const Placement placement = placeObjects(scene, list, true);
+    EXPECT_EQ(placement.skippedLines, 5u);
+    std::vector<size_t> expected;
+    for (size_t b = 20; b-- > 0;) expected.push_back(b);
+    expected.push_back(21);
+    expected.push_back(20);
+    EXPECT_EQ(placement.boneOrder, expected);
+    EXPECT_EQ(placement.newBone[0], 20u);
+    EXPECT_EQ(placement.newBone[19], 1u);
+    EXPECT_EQ(placement.newBone[20], 2u);
+    EXPECT_EQ(placement.newBone[21], 1u);
+}
+
 TEST(Rewrite, ReferencesToUnlistedObjectsAreDropped) {
     const Scene scene = scanned(numericScene());
     const std::vector<std::string> out = linesOf(reorder(scene, {"Ball (#1 Instance)", "Body.lwo"}, false));
