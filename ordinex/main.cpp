@@ -5,6 +5,7 @@
 //   ORDINEX_SCRIPT=<file>  keys and prompt answers are the lines of <file> ("-": standard
 //                          input); every screen is written to standard output as text.
 //   ORDINEX_HOME=<folder>  "Ordx32.ini" and the working files live in <folder>.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -18,8 +19,17 @@
 #include "ordinex/run.h"
 #include "ordinex/scriptconsole.h"
 #include "ordinex/terminal.h"
+#include "ordinex/textfile.h"
 
 namespace {
+
+// A scripted run ended by a signal leaves no temporary file behind (the terminal console
+// installs its own handlers, which also give the terminal back).
+void onEndingSignal(int sig) {
+    ordinex::removePendingTempFile();
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
 
 std::string currentDirectory() {
     std::vector<char> buffer(4096);
@@ -64,6 +74,7 @@ int main(int argc, char **argv) {
                 }
             }
             setup.editorReadsNull = true;
+            for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::signal(sig, onEndingSignal);
             ScriptConsole console(script == "-" ? std::cin : file, std::cout);
             return runOrdinex(console, setup);
         }

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <poll.h>
 #include <stdexcept>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -24,9 +25,12 @@ struct TerminalState {
 };
 TerminalState g_terminal;
 
-// Alternate screen, cursor hidden, cleared; and the way back.
-constexpr char kTakeOver[] = "\x1b[?1049h\x1b[?25l\x1b[0m\x1b[2J";
-constexpr char kGiveBack[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
+// Alternate screen, cursor hidden, no wrapping at the right edge (a narrower window cuts the
+// rows instead of breaking them), cleared; and the way back.
+constexpr char kTakeOver[] = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x1b[2J";
+constexpr char kGiveBack[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+// Asks the terminal for 80 columns and 25 rows; terminals that do not resize ignore it.
+constexpr char kResize[] = "\x1b[8;25;80t";
 
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
@@ -159,6 +163,9 @@ TerminalConsole::TerminalConsole(int inFd, int outFd) : in_(inFd), out_(outFd) {
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     g_terminal.raw = raw;
+    winsize size {};
+    if (::ioctl(outFd, TIOCGWINSZ, &size) == 0 && size.ws_col != 0 && (size.ws_col < kColumns || size.ws_row < kRows))
+        writeAll(outFd, kResize, sizeof kResize - 1);
     installHandlers();
     takeOver();
 }
