@@ -26,12 +26,14 @@ void NameCache::insert(std::string_view name, LWItemID item) {
     std::vector<Entry> &chain = buckets_[hash(name)];
     for (const Entry &e : chain)
         if (e.name.view() == name) return;
+    if (chain.empty()) used_.push_back(hash(name));
     chain.push_back(Entry{ArgText(name), item});
     ++size_;
 }
 
 void NameCache::empty() noexcept {
-    buckets_.reset();
+    for (std::uint16_t bucket : used_) std::vector<Entry>().swap(buckets_[bucket]);
+    used_.clear();
     size_ = 0;
     resetFlag = true;
 }

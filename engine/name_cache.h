@@ -40,8 +40,10 @@ public:
     bool resetFlag = false;
 
 private:
-    // Allocated on the first insert, so a module that never resolves a name pays nothing.
+    // Allocated on the first insert, so a module that never resolves a name pays nothing, and
+    // kept afterwards: emptying frees only the chains listed in used_.
     std::unique_ptr<std::vector<Entry>[]> buckets_;
+    std::vector<std::uint16_t> used_;
     std::size_t size_ = 0;
 };
 
