@@ -132,9 +132,15 @@ double goalStrength(LWItemID id, LWTime) {
     });
 }
 
-// Every channel is driven by its keys.
-void controller(LWItemID, LWItemParam, int ctrl[3]) {
-    if (ctrl) ctrl[0] = ctrl[1] = ctrl[2] = 0;
+// Position and scale are driven by their keys; rotation by the item's controllers.
+void controller(LWItemID id, LWItemParam param, int ctrl[3]) {
+    if (!ctrl) return;
+    ctrl[0] = ctrl[1] = ctrl[2] = 0;
+    guard([&] {
+        const Item *item = itemOf(id);
+        if (item && param == LWIP_ROTATION)
+            for (int axis = 0; axis < 3; ++axis) ctrl[axis] = item->controller(axis);
+    });
 }
 
 const char *server(LWItemID id, const char *className, int index) {

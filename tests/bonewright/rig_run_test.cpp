@@ -168,16 +168,39 @@ TEST_F(RigRun, TheBipedRigsAndLoadsBackWithItsFollowers) {
     ASSERT_NE(scene.item("Rig_Master"), nullptr);
     EXPECT_EQ(scene.item("Rig_Master")->parent(), nullptr);
 
-    // Goals (their strengths and IK flags are checked on the model in rig_host_test).
-    const Link goals[] = {{"B_L_Foot", "Rig_L_Ankle"}, {"B_R_Toes", "Rig_R_Toes"}, {"B_L_Hand", "Rig_L_Hand"},
-                          {"B_HeadAux", "Rig_Head"},   {"B_R_EyeAux", "Rig_R_Eye"}};
-    for (const Link &g : goals) {
+    // Goals with their strengths (the IK flags are checked on the model in rig_host_test).
+    struct Goal {
+        const char *item, *goal;
+        double strength;
+    };
+    const Goal goals[] = {{"B_L_Foot", "Rig_L_Ankle", 100}, {"B_R_Toes", "Rig_R_Toes", 1},
+                          {"B_L_Hand", "Rig_L_Hand", 100},  {"B_HeadAux", "Rig_Head", 100},
+                          {"B_R_EyeAux", "Rig_R_Eye", 100}};
+    for (const Goal &g : goals) {
         lwsim::Item *item = scene.item(g.item);
         ASSERT_NE(item, nullptr) << g.item;
         ASSERT_NE(item->goal(), nullptr) << g.item;
-        EXPECT_EQ(item->goal()->name(), g.parent) << g.item;
+        EXPECT_EQ(item->goal()->name(), g.goal) << g.item;
+        EXPECT_DOUBLE_EQ(item->goalStrength(), g.strength) << g.item;
     }
     EXPECT_EQ(scene.item("B_Spine2")->goal(), nullptr);
+
+    // Controllers: 4 is inverse kinematics.
+    struct Controllers {
+        const char *item;
+        int h, p, b;
+    };
+    const Controllers controllers[] = {{"B_L_Knee", 4, 4, 0}, {"B_R_Thigh", 0, 4, 4}, {"B_L_Calf", 0, 4, 0},
+                                       {"B_R_Bicep", 4, 4, 4}, {"B_L_Forearm1", 0, 4, 0}, {"B_Head", 4, 4, 0},
+                                       {"B_L_Eye", 4, 4, 0},  {"B_Spine1", 0, 0, 0}};
+    for (const Controllers &c : controllers) {
+        lwsim::Item *item = scene.item(c.item);
+        ASSERT_NE(item, nullptr) << c.item;
+        EXPECT_EQ(item->controller(0), c.h) << c.item;
+        EXPECT_EQ(item->controller(1), c.p) << c.item;
+        EXPECT_EQ(item->controller(2), c.b) << c.item;
+    }
+    EXPECT_EQ(mesh->object().subdivisionOrder, 5);
 
     // Axis locks, colours and hidden, inactive auxiliary bones.
     EXPECT_EQ(scene.item("B_L_Thigh")->color(), 9);

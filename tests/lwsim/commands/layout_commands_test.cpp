@@ -6,6 +6,7 @@
 
 #include "lwhost/items.h"
 #include "lwhost/scene.h"
+#include "lwsim/services/scene_services.h"
 
 #include <gtest/gtest.h>
 
@@ -508,6 +509,42 @@ TEST_F(Commands, ApplyServerCreatesAnInstanceThatSeesThePreset) {
     a->motionHandlers().clear();
     b->motionHandlers().clear();
     EXPECT_TRUE(gInstances.empty());
+}
+
+// ---- what modules read back ---------------------------------------------------------------
+
+// The primitives of a rig read every effect back through the interface and item info.
+TEST_F(Commands, EffectsReadBackThroughTheServices) {
+    installSceneServices(host, scene);
+    auto *ui = static_cast<const LWInterfaceInfo *>(Host::globalFunc(LWINTERFACEINFO3_GLOBAL, GFUSE_TRANSIENT));
+    auto *items = static_cast<const LWItemInfo3 *>(Host::globalFunc(LWITEMINFO3_GLOBAL, GFUSE_TRANSIENT));
+    ASSERT_TRUE(ui && items);
+    ASSERT_TRUE(select(bone));
+    ASSERT_TRUE(run("ParentInPlace"));
+    ASSERT_TRUE(run("ItemLock"));
+    ASSERT_TRUE(run("RotateTool"));
+    ASSERT_TRUE(run("EnableYP"));
+    ASSERT_TRUE(run("GoalItem " + hexOf(a)));
+    ASSERT_TRUE(run("KeepGoalWithinReach"));
+    ASSERT_TRUE(run("PController 4"));
+    ASSERT_TRUE(run("ItemVisibility 0"));
+    ui = static_cast<const LWInterfaceInfo *>(Host::globalFunc(LWINTERFACEINFO3_GLOBAL, GFUSE_TRANSIENT));
+    EXPECT_EQ(ui->selItems[0], bone->id());
+    EXPECT_EQ(ui->selItems[1], LWITEM_NULL);
+    EXPECT_NE(ui->generalFlags & LWGENF_PARENTINPLACE, 0u);
+    EXPECT_NE(ui->itemFlags(bone->id()) & LWITEMF_LOCKED, 0u);
+    EXPECT_EQ(ui->rotateLocks(bone->id()), 2u);
+    EXPECT_EQ(ui->moveLocks(bone->id()), 0u);
+    EXPECT_EQ(ui->itemVis(bone->id()), 0);
+    EXPECT_EQ(items->goal(bone->id()), a->id());
+    EXPECT_NE(items->flags(bone->id()) & LWITEMF_REACH_GOAL, 0u);
+    int ctrl[3] = {9, 9, 9};
+    items->controller(bone->id(), LWIP_ROTATION, ctrl);
+    EXPECT_EQ(ctrl[0], 0);
+    EXPECT_EQ(ctrl[1], 4);
+    EXPECT_EQ(ctrl[2], 0);
+    items->controller(bone->id(), LWIP_POSITION, ctrl);
+    EXPECT_EQ(ctrl[1], 0);
 }
 
 }  // namespace
