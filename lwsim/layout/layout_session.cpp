@@ -84,10 +84,13 @@ LayoutSession::LayoutSession(const LayoutOptions &options) : scene_(std::make_un
     if (options.loadModules) loadModules(options.modulesDir.empty() ? programFolder() : options.modulesDir);
 }
 
-LayoutSession::~LayoutSession() {
-    // Instances are destroyed while their modules are loaded and the services answer.
-    scene_.reset();
+LayoutSession::~LayoutSession() { dropScene(); }
+
+// Instances are destroyed while their modules are loaded; the services answer for no scene
+// meanwhile, since the items are going away under them.
+void LayoutSession::dropScene() {
     if (SceneServices *s = SceneServices::of(host_)) s->clearScene();
+    scene_.reset();
 }
 
 void LayoutSession::install() {
@@ -193,6 +196,7 @@ std::vector<std::string> LayoutSession::savedLines(HandlerAttachment &handler, s
 
 bool LayoutSession::loadScene(const std::string &path, SceneError &error) {
     // The old scene's instances go first, as when Layout clears the scene.
+    dropScene();
     scene_ = std::make_unique<Scene>();
     install();
     std::set<std::string> reported;
@@ -239,6 +243,7 @@ bool LayoutSession::loadScene(const std::string &path, SceneError &error) {
     if (!result) {
         splitReaderError(result.error, path, error);
         if (error.line == 0 && result.errorLine > 0) error.line = result.errorLine;
+        dropScene();
         scene_ = std::make_unique<Scene>();
         install();
         return false;

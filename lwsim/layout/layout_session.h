@@ -81,6 +81,7 @@ public:
 
 private:
     void install();
+    void dropScene();
 
     Host host_;
     std::vector<std::string> moduleFailures_;
