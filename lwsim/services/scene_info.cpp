@@ -18,8 +18,9 @@ LWItemID renderCamera(LWTime) {
 void SceneServices::fillSceneInfo() {
     static const Scene kEmpty;
     const Scene &s = scene_ ? *scene_ : kEmpty;
-    name_ = s.name();
-    fileName_ = s.fileName();
+    // Texts a module kept from an earlier lookup stay valid while the scene keeps its name.
+    if (name_ != s.name()) name_ = s.name();
+    if (fileName_ != s.fileName()) fileName_ = s.fileName();
     LWSceneInfo &r = sceneInfo_;
     r = LWSceneInfo{};
     r.name = name_.c_str();
