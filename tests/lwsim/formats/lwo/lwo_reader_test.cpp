@@ -204,6 +204,47 @@ TEST(LwoReader, MapsWithoutValuesStillHoldTheirPoints) {
     EXPECT_FALSE(set->pointValue(1));
 }
 
+TEST(LwoReader, OlderLwobObjectsAreRead) {
+    // PNTS (4 points), SRFS ("Default"), POLS: a quad on surface 1, then a triangle with one
+    // detail polygon (a negative surface and a detail count before it).
+    auto be16 = [](std::vector<uint8_t> &b, int v) { b.push_back(uint8_t(v >> 8)), b.push_back(uint8_t(v)); };
+    auto chunk = [&](std::vector<uint8_t> &b, const char *id, const std::vector<uint8_t> &data) {
+        b.insert(b.end(), id, id + 4);
+        for (int i = 3; i >= 0; --i) b.push_back(uint8_t(data.size() >> (8 * i)));
+        b.insert(b.end(), data.begin(), data.end());
+    };
+    std::vector<uint8_t> pnts(48, 0), srfs{'D', 'e', 'f', 'a', 'u', 'l', 't', 0}, pols;
+    be16(pols, 4);
+    for (int v : {0, 1, 2, 3}) be16(pols, v);
+    be16(pols, 1);
+    be16(pols, 3);
+    for (int v : {0, 1, 2}) be16(pols, v);
+    be16(pols, -1);
+    be16(pols, 1);  // one detail polygon
+    be16(pols, 2);
+    for (int v : {2, 3}) be16(pols, v);
+    be16(pols, 1);
+    std::vector<uint8_t> body{'L', 'W', 'O', 'B'};
+    chunk(body, "PNTS", pnts);
+    chunk(body, "SRFS", srfs);
+    chunk(body, "POLS", pols);
+    std::vector<uint8_t> file{'F', 'O', 'R', 'M'};
+    for (int i = 3; i >= 0; --i) file.push_back(uint8_t(body.size() >> (8 * i)));
+    file.insert(file.end(), body.begin(), body.end());
+
+    auto r = readObject(file, "old.lwo");
+    ASSERT_TRUE(r) << r.error.message();
+    EXPECT_EQ(r.mesh->format, "LWOB");
+    ASSERT_EQ(r.mesh->layers.size(), 1u);
+    const Layer &l = r.mesh->layers[0];
+    ASSERT_EQ(l.polygons.size(), 3u) << "the quad, the triangle and its detail polygon";
+    EXPECT_EQ(l.polygons[0].vertexCount, 4u);
+    EXPECT_EQ(r.mesh->tag(l.polygons[1].surface), "Default");
+    EXPECT_EQ(r.mesh->tag(l.polygons[2].surface), "Default");
+    EXPECT_EQ(std::vector<uint32_t>(l.vertices(l.polygons[2]).begin(), l.vertices(l.polygons[2]).end()),
+              (std::vector<uint32_t>{2, 3}));
+}
+
 TEST(LwoReader, MissingFileIsAnErrorNamingIt) {
     auto r = readObjectFile("/nonexistent/x.lwo");
     ASSERT_FALSE(r);
