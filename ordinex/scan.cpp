@@ -92,7 +92,10 @@ std::optional<Scene> scanScene(std::string text) {
         object.end = j;
         scanBones(scene, object, scene.objects.size());
         scene.objects.push_back(object);
-        scene.objectNames.push_back(objectName(lines[i], scene.explicitIds));
+        std::string name = objectName(lines[i], scene.explicitIds);
+        // An empty list line would be passed over as a blank one and its object lost.
+        if (name.empty()) name = kUnnamedObject;
+        scene.objectNames.push_back(std::move(name));
         i = j;
     }
     for (const SceneObject &object : scene.objects)

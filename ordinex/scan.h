@@ -53,6 +53,9 @@ struct Scene {
     std::vector<std::string> boneLines;    // bone list lines, parallel to `bones`
 };
 
+// The list name of an object whose line names nothing (a null without a name).
+inline constexpr const char *kUnnamedObject = "(no name)";
+
 // Reads a scene from its bytes: nullopt when the text is not a scene (its first line does
 // not begin "LWSC"), else the tables and list names of every object and bone.
 std::optional<Scene> scanScene(std::string text);

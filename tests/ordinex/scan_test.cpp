@@ -150,6 +150,15 @@ TEST(ScanScene, CountsObjectsAndBonesUpToTheLightSection) {
     EXPECT_EQ(scene.objectNames, (std::vector<std::string>{"Body.lwo", "Handle", "Arm.lwo"}));
 }
 
+TEST(ScanScene, ObjectsWithoutANameAreListedSoThatTheyCanBeFound) {
+    const Scene scene = scanned(joinLines({"LWSC", "1", "AddNullObject", "AddNullObject A", "LoadObject Objects/",
+                                           "AddNullObject (no name)", "AmbientColor 1 1 1"}));
+    EXPECT_EQ(scene.objectNames, (std::vector<std::string>{"(no name) (#1 Instance)", "A", "(no name) (#2 Instance)",
+                                                           "(no name) (#3 Instance)"}));
+    const Placement placement = placeObjects(scene, editList(scene, false), false);
+    EXPECT_EQ(placement.objectOrder, (std::vector<size_t>{0, 1, 2, 3}));
+}
+
 TEST(ScanScene, DuplicateBonesAreNumberedWithinTheirObject) {
     const Scene scene = scanned(scenesWithBones());
     EXPECT_EQ(scene.boneLines, (std::vector<std::string>{
