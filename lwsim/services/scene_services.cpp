@@ -5,6 +5,7 @@
 #include "lwhost/sceneobjects.h"
 #include "lwsim/host/host.h"
 #include "lwsim/services/records.h"
+#include "lwsim/services/textures.h"
 
 #include <cstring>
 #include <map>
@@ -110,6 +111,7 @@ SceneServices &installSceneServices(Host &host, Scene &scene) {
     host.provide(LWSCENEINFO2_GLOBAL, [state, raw](int) -> void * { return raw->sceneInfo2(); });
     host.provide(LWINTERFACEINFO2_GLOBAL, [state, raw](int) -> void * { return raw->interfaceInfo(); });
     host.provide(LWINTERFACEINFO3_GLOBAL, [state, raw](int) -> void * { return raw->interfaceInfo(); });
+    installTextureServices(host);  // "Texture Functions": the host's textures outlive scenes
     return *raw;
 }
 

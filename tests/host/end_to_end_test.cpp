@@ -1,0 +1,170 @@
+// The module files loaded by the lwsim program (dlopen): a scene with Vantrix blocks plays
+// under its expressions and is written back line for line; without the evaluator module
+// the activation reports it and the items keep their keyed motion.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "vantrix_session.h"
+
+namespace vantrix::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string env(const char *name) {
+    const char *v = std::getenv(name);
+    return v ? v : "";
+}
+
+std::string slurp(const fs::path &p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct Result {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string quoted(const std::string &s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+Result run(const TempDir &dir, const std::vector<std::string> &args) {
+    std::string command = quoted(env("LW_BIN_DIR") + "/lwsim");
+    for (const std::string &a : args) command += " " + quoted(a);
+    const fs::path out = dir.path() / "stdout.txt", err = dir.path() / "stderr.txt";
+    command += " >" + quoted(out.string()) + " 2>" + quoted(err.string());
+    Result r;
+    const int raw = std::system(command.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = slurp(out);
+    r.err = slurp(err);
+    return r;
+}
+
+// A modules folder holding copies of the named module files of the build.
+std::string modules(const TempDir &dir, const std::vector<std::string> &names) {
+    const fs::path folder = dir.path() / "modules";
+    fs::create_directories(folder);
+    for (const std::string &n : names) fs::copy_file(fs::path(env("LW_BIN_DIR")) / n, folder / n);
+    return folder.string();
+}
+
+// CSV rows by "frame item" -> the nine channel values.
+std::map<std::string, std::vector<double>> rows(const std::string &csv) {
+    std::map<std::string, std::vector<double>> out;
+    std::istringstream in(csv);
+    std::string line;
+    std::getline(in, line);  // header
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string frame, item, v;
+        std::getline(fields, frame, ',');
+        std::getline(fields, item, ',');
+        std::vector<double> values;
+        while (std::getline(fields, v, ',')) values.push_back(std::strtod(v.c_str(), nullptr));
+        out[frame + " " + item] = values;
+    }
+    return out;
+}
+
+const std::string kExample = env("LW_SOURCE_DIR") + "/examples/vantrix.lws";
+
+TEST(EndToEnd, ExampleSceneMovesUnderItsExpressions) {
+    TempDir dir;
+    const std::string mods = modules(dir, {"vantrix.p", "equation.p"});
+    const Result r = run(dir, {"play", kExample, "--modules", mods, "--csv", "--frames", "0:30:10"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const auto got = rows(r.out);
+    struct Case {
+        const char *row;
+        int channel;
+        double value;
+    };
+    const double t10 = 10.0 / 30.0;
+    const double c = 1 + 0.25 * std::sin(t10 * M_PI * 4);
+    const Case cases[] = {
+        {"0 Orbiter1", 0, 1.5},                            // radius 1.5 * #ex
+        {"0 Orbiter2", 0, 3.0},
+        {"10 Orbiter1", 0, std::cos(t10 * 2) * 1.5},
+        {"10 Orbiter2", 2, std::sin(t10 * 2) * 3.0},
+        {"20 Orbiter1", 1, 20.0 / 60},                     // #frm / 60
+        {"30 Orbiter2", 3, 90.0},                          // t*90 in degrees
+        {"10 Bouncer", 1, 1.5},                            // abs(sin(t*pi))*2 held at its maximum
+        {"30 Bouncer", 1, 0.0},
+        {"10 Bouncer", 6, c},
+        {"10 Bouncer", 7, 1 / c},                          // #def / #C
+        {"10 Bouncer", 8, c},
+        {"10 Bouncer", 4, 0.0},                            // no P text: the keyed value
+    };
+    for (const Case &k : cases) {
+        ASSERT_TRUE(got.count(k.row)) << k.row << "\n" << r.out;
+        EXPECT_NEAR(got.at(k.row)[size_t(k.channel)], k.value, 1e-5) << k.row << " channel " << k.channel;
+    }
+}
+
+TEST(EndToEnd, SavedSceneIsWrittenBackLineForLine) {
+    TempDir dir;
+    const std::string mods = modules(dir, {"vantrix.p", "equation.p"});
+    const std::string out = (dir.path() / "saved.lws").string();
+    const Result r = run(dir, {"save", kExample, "-o", out, "--modules", mods});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(slurp(out), slurp(kExample));
+}
+
+// Two blocks of one scene, the first carrying a module-wide envelope: after a save the
+// envelope is written once, by the first motion instance of the module's list.
+TEST(EndToEnd, SharedBlocksAreWrittenOnceAndSurviveTheRoundTrip) {
+    TempDir dir;
+    const std::string mods = modules(dir, {"vantrix.p", "equation.p"});
+    std::string scene = slurp(kExample);
+    const std::string marker = "VTXID=1\n";
+    const std::string withEnvelope =
+        "VtxEnv=Slider,VtxChannels,2,0.000000,1.000000\n{ Envelope\n  1\n  Key 4 0 0 0 0 0 0 0 0\n  Behaviors 1 1\n}\n"
+        "EndVtxEnv\n";
+    const size_t at = scene.find("EndofData\n", scene.find(marker));
+    ASSERT_NE(at, std::string::npos);
+    scene.insert(at, withEnvelope);
+    const fs::path in = dir.path() / "shared.lws";
+    std::ofstream(in) << scene;
+    const std::string once = (dir.path() / "once.lws").string(), twice = (dir.path() / "twice.lws").string();
+    ASSERT_EQ(run(dir, {"save", in.string(), "-o", once, "--modules", mods}).status, 0);
+    ASSERT_EQ(run(dir, {"save", once, "-o", twice, "--modules", mods}).status, 0);
+    const std::string saved = slurp(once);
+    size_t count = 0;
+    for (size_t p = saved.find("VtxEnv="); p != std::string::npos; p = saved.find("VtxEnv=", p + 1)) ++count;
+    EXPECT_EQ(count, 1u);
+    EXPECT_NE(saved.find("  Key 4 0 0 0 0 0 0 0 0"), std::string::npos);
+    EXPECT_EQ(slurp(twice), saved);
+}
+
+TEST(EndToEnd, WithoutTheEvaluatorItemsKeepTheirKeyedMotion) {
+    TempDir dir;
+    const std::string mods = modules(dir, {"vantrix.p"});
+    const Result r = run(dir, {"play", kExample, "--modules", mods, "--csv", "--frames", "10:10"});
+    EXPECT_NE(r.err.find("Unable to access evaluation plugin"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Please install the plugin 'Equation.p'"), std::string::npos) << r.err;
+    const auto got = rows(r.out);
+    ASSERT_TRUE(got.count("10 Orbiter1")) << r.out;
+    EXPECT_EQ(got.at("10 Orbiter1")[0], 0.0);
+    EXPECT_EQ(got.at("10 Bouncer")[1], 0.0);
+}
+
+}  // namespace
+}  // namespace vantrix::test
