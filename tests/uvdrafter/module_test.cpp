@@ -1,6 +1,7 @@
 // uvdrafter.p through the simulated Modeler: start-up lists, defaults, the form, validation,
 // the overwrite question, the selection modes, the savers and the services it needs.
 #include "host_run.h"
+#include "lwhost/images.h"
 
 #include <filesystem>
 #include <fstream>
@@ -99,6 +100,18 @@ TEST(StartUp, EachListFailureShowsItsMessageAndEndsTheRun) {
         EXPECT_EQ(r.messages(), (std::vector<Message>{uvtest::error(k.message)})) << k.what;
         EXPECT_FALSE(anyPanelOpened(r)) << k.what;
     }
+}
+
+TEST(StartUp, AHostWithoutSaversEndsTheRunFirst) {
+    HostRun r;
+    r.setObject(fixtures::twoSurfaceObject());
+    static LWImageUtil noSavers;
+    noSavers = *static_cast<LWImageUtil *>(r.session.host().lookup(LWIMAGEUTIL_GLOBAL, GFUSE_TRANSIENT));
+    noSavers.saverCount = [] { return 0; };
+    r.session.host().provide(LWIMAGEUTIL_GLOBAL, &noSavers);
+    EXPECT_EQ(r.run(""), AFUNC_OK);
+    EXPECT_EQ(r.messages(), (std::vector<Message>{uvtest::error("Cannot initialise image format list")}));
+    EXPECT_FALSE(anyPanelOpened(r));
 }
 
 TEST(StartUp, EveryServiceIsRequired) {
