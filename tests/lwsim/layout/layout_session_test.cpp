@@ -266,6 +266,16 @@ TEST_F(LayoutScene, BlocksBecomeHandlersOfTheirItemAndChannel) {
     ASSERT_EQ(bob->motionChannel(1).handlers().size(), 1u);
     EXPECT_EQ(bob->motionChannel(1).handlers()[0]->serverName(), "TinyGain");
     EXPECT_TRUE(cart->motionHandlers().empty());
+    // Modules see the applied servers through the item and channel services.
+    auto *info3 = static_cast<LWItemInfo3 *>(Host::globalFunc(LWITEMINFO3_GLOBAL, GFUSE_TRANSIENT));
+    auto *ci = static_cast<LWChannelInfo *>(Host::globalFunc(LWCHANNELINFO_GLOBAL, GFUSE_TRANSIENT));
+    ASSERT_TRUE(info3 && ci);
+    EXPECT_STREQ(info3->server(bob->id(), LWITEMMOTION_HCLASS, 1), "TinyShift");
+    EXPECT_EQ(info3->server(bob->id(), LWITEMMOTION_HCLASS, 2), nullptr);  // the kept block is no server
+    EXPECT_EQ(info3->server(bob->id(), LWITEMMOTION_HCLASS, 0), nullptr);
+    const LWChannelID y = reinterpret_cast<LWChannelID>(&bob->motionChannel(1));
+    EXPECT_STREQ(ci->server(y, LWCHANNEL_HCLASS, 1), "TinyGain");
+    EXPECT_DOUBLE_EQ(ci->channelEvaluate(y, 0.0), 3.0);  // with its handler
     // The missing server's block is reported once and kept.
     bool warned = false;
     for (const auto &w : session->log().ofKind(EventKind::Warning))
