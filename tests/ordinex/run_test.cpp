@@ -238,6 +238,19 @@ TEST_F(RunTest, UnknownListLinesAreReported) {
     EXPECT_EQ(readFileOrEmpty(dir / "scenes/Walk_Ordx.lws"), plainScene());
 }
 
+TEST_F(RunTest, AnOutputThatCannotBeWrittenKeepsTheList) {
+    setup.commandLine = scene("Walk.lws", plainScene());
+    storeSettings(editor, "/before");
+    ::mkdir((dir / "scenes/Walk_Ordx.lws").c_str(), 0755);  // a folder stands where the output goes
+    EXPECT_EQ(run("x\n"), NoScene);
+    EXPECT_TRUE(shown("SCENE NOT WRITTEN"));
+    EXPECT_TRUE(shown("The reordered scene could not be written:"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "scenes/Walk_Ordx.lws"));
+    EXPECT_EQ(readFileOrEmpty(work("Edit.me")), joinLines({"B", "A"}));
+    EXPECT_EQ(readFileOrEmpty(work("Ordx32.ini")), editor + "\r\n/before\r\n");
+    EXPECT_EQ(readFileOrEmpty(dir / "scenes/Walk.lws"), plainScene());
+}
+
 TEST_F(RunTest, AScriptThatEndsEarlyEndsTheRun) {
     setup.commandLine = scene("Walk.lws", boneScene());
     storeSettings(editor, "");
