@@ -223,12 +223,13 @@ bool LayoutSession::loadScene(const std::string &path, SceneError &error) {
         }
         return result;
     };
-    options.loadObject = [this](Item &object) {
+    std::vector<std::string> objectWarnings;
+    options.loadObject = [&objectWarnings](Item &object) {
         const std::string &file = object.object().resolvedPath;
         if (file.empty()) return;
         lwo::ReadResult r = lwo::readObjectFile(file);
         if (!r) {
-            log().append(Event{EventKind::Warning, "Scene", r.error.message(), "", ""});
+            objectWarnings.push_back(r.error.message());
             return;
         }
         const lwo::Layer *layer = r.mesh->findLayer(object.object().layer - 1);
@@ -239,8 +240,7 @@ bool LayoutSession::loadScene(const std::string &path, SceneError &error) {
         object.setObject(std::move(s));
     };
     lws::ReadResult result = lws::readScene(*scene_, path, options);
-    for (const auto &w : result.warnings) log().append(Event{EventKind::Warning, "Scene", w, "", ""});
-    if (!result) {
+    if (!result) {  // the one error says it all: warnings about the discarded scene are dropped
         splitReaderError(result.error, path, error);
         if (error.line == 0 && result.errorLine > 0) error.line = result.errorLine;
         dropScene();
@@ -248,6 +248,8 @@ bool LayoutSession::loadScene(const std::string &path, SceneError &error) {
         install();
         return false;
     }
+    for (const auto &w : result.warnings) log().append(Event{EventKind::Warning, "Scene", w, "", ""});
+    for (const auto &w : objectWarnings) log().append(Event{EventKind::Warning, "Scene", w, "", ""});
     return true;
 }
 

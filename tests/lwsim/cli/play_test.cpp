@@ -218,6 +218,8 @@ TEST(Play, BadScenesGiveOneErrorNamingFileAndLine) {
         {"garbled.lws", "LWSC\n5\n\nAddNullObject 10000000 A\nObjectMotion\nNumChannels 9\nChannel 0\n{ Envelope\n  x\n"},
         {"truncated.lws", slurp(example("demo.lws")).substr(0, 400)},
         {"binary.lws", std::string("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", 16)},
+        // A missing object before the fault: still the one error, no warning about the object.
+        {"late.lws", "LWSC\n5\n\nLoadObjectLayer 1 10000000 nowhere.lwo\nParentItem 1000000x\n"},
     };
     for (const auto &c : cases) {
         const std::string path = dir.write(c.name, c.text);
