@@ -20,7 +20,8 @@ namespace {
 struct TerminalState {
     int in = -1, out = -1;
     termios saved{}, raw{};
-    std::atomic<bool> active{false};  // raw mode and the program's own screen are on
+    std::atomic<bool> keysRaw{false};  // keys are read one by one (the program's turn)
+    std::atomic<bool> screen{false};  // the program's own screen is shown
     volatile sig_atomic_t redraw = 0;
 };
 TerminalState g_terminal;
@@ -29,6 +30,7 @@ TerminalState g_terminal;
 // rows instead of breaking them), cleared; and the way back.
 constexpr char kTakeOver[] = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x1b[2J";
 constexpr char kGiveBack[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+constexpr char kPause[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[25;1H";
 // Asks the terminal for 80 columns and 25 rows; terminals that do not resize ignore it.
 constexpr char kResize[] = "\x1b[8;25;80t";
 
@@ -47,15 +49,22 @@ void writeAll(int fd, const char *p, size_t n) noexcept {
 }
 
 void giveBack() noexcept {
-    if (!g_terminal.active.exchange(false)) return;
-    writeAll(g_terminal.out, kGiveBack, sizeof kGiveBack - 1);
-    ::tcsetattr(g_terminal.in, TCSANOW, &g_terminal.saved);
+    if (g_terminal.screen.exchange(false)) writeAll(g_terminal.out, kGiveBack, sizeof kGiveBack - 1);
+    if (g_terminal.keysRaw.exchange(false)) ::tcsetattr(g_terminal.in, TCSANOW, &g_terminal.saved);
+}
+
+// The editor's turn: the terminal's own mode and cursor, the program's screen still shown
+// (a terminal editor puts up its own; a windowed one leaves the waiting message in view).
+void pause() noexcept {
+    writeAll(g_terminal.out, kPause, sizeof kPause - 1);
+    if (g_terminal.keysRaw.exchange(false)) ::tcsetattr(g_terminal.in, TCSANOW, &g_terminal.saved);
 }
 
 void takeOver() noexcept {
     ::tcsetattr(g_terminal.in, TCSANOW, &g_terminal.raw);
     writeAll(g_terminal.out, kTakeOver, sizeof kTakeOver - 1);
-    g_terminal.active.store(true);
+    g_terminal.screen.store(true);
+    g_terminal.keysRaw.store(true);
 }
 
 // Installed with SA_RESETHAND | SA_NODEFER: the signal raised again takes its default course.
@@ -80,8 +89,9 @@ void installStopHandler() noexcept {
 // Ctrl-Z: the shell gets its terminal back while the program is stopped.
 void onStop(int) {
     const int savedErrno = errno;
-    const bool wasActive = g_terminal.active.load();
-    giveBack();
+    // While the editor has the terminal, it answers Ctrl-Z for both.
+    const bool wasActive = g_terminal.keysRaw.load();
+    if (wasActive) giveBack();
     ::signal(SIGTSTP, SIG_DFL);
     ::raise(SIGTSTP);  // stops here until continued
     installStopHandler();
@@ -221,7 +231,7 @@ Key TerminalConsole::readKey() {
 }
 
 void TerminalConsole::releaseTerminal() {
-    giveBack();
+    pause();
 }
 
 void TerminalConsole::reclaimTerminal() {
