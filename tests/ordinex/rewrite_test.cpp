@@ -273,6 +273,21 @@ TEST(Rewrite, AnObjectListedTwiceIsWrittenTwice) {
                          "AmbientColor 1 1 1"}));
 }
 
+TEST(Rewrite, AnyLineEndingInCrLfOutAndNothingAfterCtrlZ) {
+    const std::string expected =
+        joinLines({"LWSC", "1", "AddNullObject B", "ParentObject 2", "AddNullObject A", "AmbientColor 1 1 1"});
+    for (std::string_view ending : {"\r", "\n", "\r\n"}) {
+        std::string text = joinLines({"LWSC", "1", "AddNullObject A", "AddNullObject B", "ParentObject 1",
+                                      "AmbientColor 1 1 1"}, ending);
+        text += "\x1a" "AddNullObject C\r\n";
+        const Scene scene = scanned(text);
+        for (std::string_view listEnding : {"\r", "\n", "\r\n"}) {
+            const Placement placement = placeObjects(scene, joinLines({"B", "A"}, listEnding), false);
+            EXPECT_EQ(rewriteScene(scene, placement, false), expected);
+        }
+    }
+}
+
 TEST(OutputPath, BesideTheSceneWithOrdx) {
     const std::pair<const char *, const char *> cases[] = {
         {"C:\\Scenes\\Walk.lws", "C:\\Scenes\\Walk_Ordx.lws"},
