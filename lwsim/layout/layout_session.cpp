@@ -53,6 +53,10 @@ void splitReaderError(const std::string &text, const std::string &file, SceneErr
     out.message = text;
     const std::string prefix = file + ":";
     if (text.compare(0, prefix.size(), prefix) != 0) return;
+    if (text.compare(prefix.size(), 1, " ") == 0) {  // "file: what", no line
+        out.message = text.substr(prefix.size() + 1);
+        return;
+    }
     size_t i = prefix.size(), digits = 0;
     int line = 0;
     while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && digits < 9) {
@@ -107,7 +111,7 @@ std::string LayoutSession::programFolder() {
 std::vector<std::string> LayoutSession::loadModules(const std::string &dir) {
     std::vector<std::string> failures = host_.modules().loadFolder(dir.empty() ? "." : dir);
     for (const auto &f : failures) {
-        log().append(Event{EventKind::Error, "Modules", f, "The module was skipped", ""});
+        log().append(Event{EventKind::Error, "Modules", f, "", ""});
         moduleFailures_.push_back(f);
     }
     return failures;

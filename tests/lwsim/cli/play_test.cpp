@@ -234,7 +234,10 @@ TEST(Play, BadScenesGiveOneErrorNamingFileAndLine) {
     }
     const Result missing = lwsim(dir, {"play", dir.file("none.lws"), "--modules", dir.modules()});
     EXPECT_EQ(missing.status, 2);
-    EXPECT_NE(missing.err.find("none.lws"), std::string::npos);
+    // One line naming the file once.
+    EXPECT_EQ(lines(missing.err).size(), 1u) << missing.err;
+    EXPECT_EQ(missing.err.rfind("lwsim play: " + dir.file("none.lws") + ": ", 0), 0u) << missing.err;
+    EXPECT_EQ(missing.err.find("none.lws", missing.err.find("none.lws") + 1), std::string::npos) << missing.err;
 }
 
 TEST(Play, BadArgumentsAreRefused) {
