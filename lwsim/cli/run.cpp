@@ -30,7 +30,7 @@ void printOptions(std::FILE *out) {
                  "  -o, --output FILE  where the scene is saved (required; may be SCENE itself)\n"
                  "  --log              print the whole event log (every command issued) to stdout\n"
                  "  --modules DIR      where the modules (*.p) are (default: beside lwsim)\n\n"
-                 "Messages are printed to stderr as they are shown.\n"
+                 "Messages, and Layout commands that failed, are printed to stderr as they happen.\n"
                  "Exit status: 0 when everything ran without an error message, 1 when a load, a\n"
                  "command, the generic or the save failed or an error message was shown (the scene is\n"
                  "still saved once the generic has run), 2 for bad arguments.\n",
@@ -141,7 +141,9 @@ int runMain(const std::vector<std::string> &args) {
     lwsim::Host &host = session.host();
     const bool printLog = a.log;
     host.log().setEcho([printLog](const lwsim::Event &e) {
-        if (isMessage(e.kind)) std::fprintf(stderr, "%s\n", lwsim::formatEvent(e).c_str());
+        // Messages, and commands the host refused, as they happen.
+        const bool refused = e.kind == lwsim::EventKind::Command && !e.answer.empty();
+        if (isMessage(e.kind) || refused) std::fprintf(stderr, "%s\n", lwsim::formatEvent(e).c_str());
         if (printLog) std::fprintf(stdout, "%s\n", lwsim::formatEvent(e).c_str());
     });
     for (const auto &failure : session.moduleFailures()) std::fprintf(stderr, "lwsim run: %s\n", failure.c_str());

@@ -115,6 +115,7 @@ TEST_F(RigRun, TheBipedRigsAndLoadsBackWithItsFollowers) {
     EXPECT_NE(r.out.find("command: [ApplyServer] ItemMotionHandler Trailwright"), std::string::npos);
     EXPECT_EQ(r.out.find("failed"), std::string::npos) << "a command of the rig failed:\n" << r.out;
     EXPECT_EQ(r.err.find("error"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("command:"), std::string::npos) << r.err;  // no command was refused
 
     const std::string text = readFile(dir / "rigged.lws");
     size_t blocks = 0;
@@ -290,7 +291,7 @@ TEST_F(RigRun, BadRunsAreRefused) {
         {"biped.lws -o out.lws", 2, "nothing to run"},
         {"biped.lws --generic NoSuchGeneric -o out.lws", 1, "NoSuchGeneric"},
         {"missing.lws --generic Bonewright -o out.lws", 1, "cannot load the scene"},
-        {"biped.lws --command \"Fly 1\" -o out.lws", 1, "unknown command"},
+        {"biped.lws --command \"Fly 1\" -o out.lws", 1, "command: [Fly] 1 -> failed: unknown command"},
         {"biped.lws --generic Bonewright --answers nothere.answers -o out.lws", 2, "nothere.answers"},
     };
     for (const Case &c : cases) {
