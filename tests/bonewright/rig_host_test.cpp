@@ -157,6 +157,35 @@ TEST_F(RigHost, TheBipedRigsWithEveryCommandAccepted) {
     EXPECT_EQ(scene.interface().selection, std::vector<Item *>{body});
 }
 
+// Every null lands where its bone is and every bone stays where its skelegon was, through
+// all the parenting in place, pivot recording and followers.
+TEST_F(RigHost, NullsSitOnTheirBonesAndBonesKeepTheirPlaces) {
+    key(body, 0, 2.0);  // the mesh stands at x = 2
+    ASSERT_EQ(rig(), AFUNC_OK);
+    struct Place {
+        const char *item;
+        lwsim::Vec3 at;  // in the mesh's frame
+    };
+    const Place places[] = {
+        {"Rig_Master", {0, 0, 0}},          {"Rig_Root", {0, 1.0, 0}},          {"Rig_LowerSpine", {0, 1.2, 0}},
+        {"Rig_UpperSpine", {0, 1.35, 0}},   {"Rig_Pelvis", {0, 1.05, 0}},       {"Rig_L_Ankle", {0.1, 0.1, 0}},
+        {"Rig_L_Ball", {0.1, 0.03, 0.1}},   {"Rig_L_Toes", {0.1, 0.02, 0.18}},  {"Rig_L_Foot", {0.1, 0.02, -0.05}},
+        {"Rig_R_Knee", {-0.1, 0.95, 0}},    {"Rig_R_Elbow", {-0.18, 1.45, 0}},  {"Rig_R_Hand", {-0.7, 1.45, 0}},
+        {"Rig_Head", {0, 1.8, 0}},          {"Rig_L_Eye", {0.03, 1.7, 0.1}},    {"B_L_Thigh", {0.1, 0.95, 0}},
+        {"B_L_Knee", {0.1, 0.95, 0}},       {"B_L_Calf", {0.1, 0.52, 0.02}},    {"B_R_Toes", {-0.1, 0.03, 0.1}},
+        {"B_L_Hand", {0.7, 1.45, 0}},       {"B_R_Pinky3", {-0.83, 1.45, -0.032}}, {"B_Head", {0, 1.6, 0}},
+        {"B_HeadAux", {0, 1.8, 0}},         {"B_PelvisAux", {0, 1.05, 0}},      {"B_Spine3", {0, 1.35, 0}},
+    };
+    for (const Place &p : places) {
+        Item *i = item(p.item);
+        ASSERT_NE(i, nullptr) << p.item;
+        const lwsim::Vec3 w = scene.param(i, LWIP_W_POSITION, 0.0);
+        EXPECT_NEAR(w[0], p.at[0] + 2.0, 1e-5) << p.item;
+        EXPECT_NEAR(w[1], p.at[1], 1e-5) << p.item;
+        EXPECT_NEAR(w[2], p.at[2], 1e-5) << p.item;
+    }
+}
+
 TEST_F(RigHost, FollowersDriveTheBones) {
     ASSERT_EQ(rig(), AFUNC_OK);
     Item *fore2 = item("B_R_Forearm2"), *hand = item("Rig_R_Hand");
