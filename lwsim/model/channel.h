@@ -5,6 +5,7 @@
 
 #include "lwsim/model/envelope.h"
 #include "lwsim/model/handler_attachment.h"
+#include "lwsim/model/pointer_set.h"
 
 #include <memory>
 #include <string>
@@ -20,7 +21,7 @@ class ChannelGroup;
 // before they are used.
 class ModelRegistry {
 public:
-    std::unordered_set<const void *> groups, channels, envelopes;
+    PointerSet groups, channels, envelopes;
 };
 
 class Channel {
