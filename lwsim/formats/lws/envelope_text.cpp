@@ -3,6 +3,8 @@
 #include "lwsim/formats/lws/lws_text.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 namespace lwsim::lws {
 
@@ -17,10 +19,39 @@ bool isEnvelopeOpen(std::string_view line) {
 
 bool isBlockClose(std::string_view line) { return trim(line) == "}"; }
 
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// "Key <value> <time> <shape> <p1> .. <p6>" after the word: one pass over the text.
+bool parseKey(std::string_view rest, Key &k) {
+    double v[9];
+    int n = 0;
+    const char *p = rest.data(), *e = rest.data() + rest.size();
+    while (true) {
+        while (p < e && isBlank(*p)) ++p;
+        if (p == e) break;
+        if (n == 9) return false;
+        if (*p == '+') ++p;
+        auto [q, ec] = std::from_chars(p, e, v[n]);
+        if (ec != std::errc() || q == p || (q < e && !isBlank(*q)) || !std::isfinite(v[n])) return false;
+        p = q;
+        ++n;
+    }
+    if (n < 3 || v[2] < double(SHAPE_TCB) || v[2] > double(SHAPE_BEZ2) || v[2] != double(int(v[2]))) return false;
+    k.value = v[0];
+    k.time = v[1];
+    k.shape = int(v[2]);
+    for (int i = 3; i < n; ++i) k.p[size_t(i - 3)] = v[i];
+    return true;
+}
+
+}  // namespace
+
 EnvelopeParser::Status EnvelopeParser::feed(std::string_view line) {
     std::string_view rest;
     const std::string_view word = firstWord(line, &rest);
-    if (isBlockClose(line)) {
+    if (word == "}" && rest.empty()) {
         if (expected_ < 0) {
             error_ = "envelope without a key count";
             return Status::Error;
@@ -42,14 +73,8 @@ EnvelopeParser::Status EnvelopeParser::feed(std::string_view line) {
         return Status::More;
     }
     if (word == "Key") {
-        std::string_view w[9];
-        const int n = splitWords(rest, w, 9);
         Key k;
-        double shape = 0;
-        bool ok = n >= 3 && n <= 9 && parseNumber(w[0], k.value) && parseNumber(w[1], k.time) &&
-                  parseNumber(w[2], shape) && shape >= double(SHAPE_TCB) && shape <= double(SHAPE_BEZ2) && shape == int(shape);
-        for (int i = 3; ok && i < n; ++i) ok = parseNumber(w[i], k.p[size_t(i - 3)]);
-        if (!ok) {
+        if (!parseKey(rest, k)) {
             error_ = "malformed key \"" + std::string(trim(line)) + "\"";
             return Status::Error;
         }
@@ -57,7 +82,6 @@ EnvelopeParser::Status EnvelopeParser::feed(std::string_view line) {
             error_ = "more keys than the envelope's count of " + std::to_string(expected_);
             return Status::Error;
         }
-        k.shape = int(shape);
         body_.keys.push_back(k);
         return Status::More;
     }

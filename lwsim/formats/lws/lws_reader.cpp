@@ -20,30 +20,50 @@ constexpr int kMaxVersion = 1000;
 constexpr long long kMaxOldKeys = 1'000'000;
 constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
 
-// Lines at scene level that end the items before them.
-constexpr std::string_view kSceneKeywords[] = {
-    "AmbientColor",  "AmbientIntensity", "AmbIntensity",   "GlobalFrameSize", "SegmentMemory",
-    "Antialiasing",  "SolidBackdrop",    "RenderMode",     "ViewConfiguration", "GridNumber",
-    "CurrentObject", "CurrentLight",     "CurrentCamera",  "GraphEditorData",
+// What a line's first word means to the reader; anything else is a setting row or kept.
+enum class Keyword : uint8_t { Other, Start, Plugin, EndPlugin, Motion, Channel, Link, SceneEnd, BoneEnd };
+
+struct KeywordRow {
+    std::string_view word;
+    Keyword meaning;
 };
 
-// Lines that end a bone's lines and belong to its object again.
-constexpr std::string_view kBoneEnds[] = {
-    "ShadowOptions", "DistanceDissolve", "MaxDissolve",  "UseBonesFrom",    "UnseenBy",
-    "PolygonEdge",   "EdgeNominal",      "MorphAmount",  "MorphTarget",     "MorphSurfaces",
-    "MTSEMorphing",  "UnaffectedByFog",  "DisplacementMaps",
+constexpr KeywordRow kKeywords[] = {
+    {"LoadObjectLayer", Keyword::Start}, {"LoadObject", Keyword::Start}, {"AddNullObject", Keyword::Start},
+    {"AddLight", Keyword::Start}, {"AddCamera", Keyword::Start}, {"AddBone", Keyword::Start},
+    {"Plugin", Keyword::Plugin}, {"EndPlugin", Keyword::EndPlugin},
+    {"ObjectMotion", Keyword::Motion}, {"LightMotion", Keyword::Motion}, {"CameraMotion", Keyword::Motion},
+    {"BoneMotion", Keyword::Motion}, {"Channel", Keyword::Channel},
+    {"ParentItem", Keyword::Link}, {"ParentObject", Keyword::Link}, {"TargetItem", Keyword::Link},
+    {"TargetObject", Keyword::Link}, {"GoalItem", Keyword::Link}, {"GoalObject", Keyword::Link},
+    // Lines at scene level that end the items before them.
+    {"AmbientColor", Keyword::SceneEnd}, {"AmbientIntensity", Keyword::SceneEnd}, {"AmbIntensity", Keyword::SceneEnd},
+    {"GlobalFrameSize", Keyword::SceneEnd}, {"SegmentMemory", Keyword::SceneEnd}, {"Antialiasing", Keyword::SceneEnd},
+    {"SolidBackdrop", Keyword::SceneEnd}, {"RenderMode", Keyword::SceneEnd}, {"ViewConfiguration", Keyword::SceneEnd},
+    {"GridNumber", Keyword::SceneEnd}, {"CurrentObject", Keyword::SceneEnd}, {"CurrentLight", Keyword::SceneEnd},
+    {"CurrentCamera", Keyword::SceneEnd}, {"GraphEditorData", Keyword::SceneEnd},
+    // Lines that end a bone's lines and belong to its object again.
+    {"ShadowOptions", Keyword::BoneEnd}, {"DistanceDissolve", Keyword::BoneEnd}, {"MaxDissolve", Keyword::BoneEnd},
+    {"UseBonesFrom", Keyword::BoneEnd}, {"UnseenBy", Keyword::BoneEnd}, {"PolygonEdge", Keyword::BoneEnd},
+    {"EdgeNominal", Keyword::BoneEnd}, {"MorphAmount", Keyword::BoneEnd}, {"MorphTarget", Keyword::BoneEnd},
+    {"MorphSurfaces", Keyword::BoneEnd}, {"MTSEMorphing", Keyword::BoneEnd}, {"UnaffectedByFog", Keyword::BoneEnd},
+    {"DisplacementMaps", Keyword::BoneEnd},
 };
+// Plug-in classes whose blocks end a bone's lines.
 constexpr std::string_view kBoneEndPlugins[] = {"CustomObjHandler", "ObjReplacementHandler", "DisplacementHandler"};
 
-template <size_t N>
-bool oneOf(std::string_view w, const std::string_view (&list)[N]) {
-    for (auto s : list)
-        if (w == s) return true;
-    return false;
+Keyword keywordOf(std::string_view word) {
+    static const std::unordered_map<std::string_view, Keyword> kTable = [] {
+        std::unordered_map<std::string_view, Keyword> t;
+        for (const auto &row : kKeywords) t.emplace(row.word, row.meaning);
+        return t;
+    }();
+    auto it = kTable.find(word);
+    return it == kTable.end() ? Keyword::Other : it->second;
 }
 
-bool isMotionKeyword(std::string_view w) {
-    return w == "ObjectMotion" || w == "LightMotion" || w == "CameraMotion" || w == "BoneMotion";
+bool endsBone(std::string_view pluginClass) {
+    return std::find(std::begin(kBoneEndPlugins), std::end(kBoneEndPlugins), pluginClass) != std::end(kBoneEndPlugins);
 }
 
 struct PendingLink {
@@ -64,10 +84,10 @@ struct PendingPlugin {
 
 class Reader {
 public:
-    Reader(Scene &scene, std::string_view text, const std::string &fileName, const ReadOptions &options)
+    Reader(Scene &scene, std::string text, const std::string &fileName, const ReadOptions &options)
         : scene_(scene), options_(options), fileName_(fileName) {
-        auto bytes = std::make_shared<std::string>(text);
-        if (!bytes->empty() && bytes->back() != '\n') *bytes += (text.find("\r\n") != std::string_view::npos) ? "\r\n" : "\n";
+        auto bytes = std::make_shared<std::string>(std::move(text));
+        if (!bytes->empty() && bytes->back() != '\n') *bytes += (bytes->find("\r\n") != std::string::npos) ? "\r\n" : "\n";
         bytes_ = bytes;
         sl_ = new SceneLines;
         scene_.setFileData(std::unique_ptr<FileData>(sl_));
@@ -144,6 +164,7 @@ private:
     bool channel(std::string_view rest);
     bool plugin(std::string_view rest, int channel, Item *owner);
     bool link(std::string_view word, std::string_view rest);
+    Item *linkTarget(const PendingLink &l);
     void resolveLinks();
     void bindPlugins();
     void findObject(Item *object);
@@ -158,6 +179,7 @@ private:
     std::string_view line_;
     int lineNo_ = 0;
     int version_ = 0;
+    RowContext rowContext_;
     int depth_ = 0;          // open braces of kept lines
     int depthLine_ = 0;      // where the outermost one opened
 
@@ -175,14 +197,22 @@ private:
 };
 
 bool Reader::checkText() {
-    // Binary data: NUL and other control bytes do not occur in scene text.
+    // Binary data: NUL and other control bytes do not occur in scene text. The scan runs in
+    // blocks without an early exit so that it vectorises; a block that holds one is searched.
     const std::string &b = *bytes_;
-    for (size_t i = 0; i < b.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(b[i]);
-        if (c < 0x20 && c != '\n' && c != '\r' && c != '\t' && c != '\f' && c != '\v') {
-            const int line = 1 + int(std::count(b.begin(), b.begin() + long(i), '\n'));
-            return fail("binary data (byte " + std::to_string(c) + ") in a text scene file", line);
-        }
+    const auto *p = reinterpret_cast<const unsigned char *>(b.data());
+    auto bad = [](unsigned char c) { return c < 0x20 && c != '\n' && c != '\r' && c != '\t' && c != '\f' && c != '\v'; };
+    constexpr size_t kBlock = 4096;
+    for (size_t at = 0; at < b.size(); at += kBlock) {
+        const size_t end = std::min(b.size(), at + kBlock);
+        unsigned any = 0;
+        for (size_t i = at; i < end; ++i) any |= unsigned(bad(p[i]));
+        if (!any) continue;
+        for (size_t i = at; i < end; ++i)
+            if (bad(p[i])) {
+                const int line = 1 + int(std::count(b.begin(), b.begin() + long(i), '\n'));
+                return fail("binary data (byte " + std::to_string(p[i]) + ") in a text scene file", line);
+            }
     }
     return true;
 }
@@ -203,6 +233,7 @@ ReadResult Reader::run() {
     if (ok) {
         raw();
         version_ = int(version);
+        rowContext_.version = version_;
         sl_->version = version_;
         sl_->idsWritten = version_ >= 4;
         scene_.setFormatVersion(version_);
@@ -263,28 +294,27 @@ void Reader::enterItem(Item *item, uint32_t fileId) {
 }
 
 bool Reader::line(std::string_view word, std::string_view rest) {
-    if (word == "LoadObjectLayer" || word == "LoadObject" || word == "AddNullObject" || word == "AddLight" ||
-        word == "AddCamera" || word == "AddBone")
-        return startItem(word, rest);
+    const Keyword kw = keywordOf(word);
+    if (kw == Keyword::Start) return startItem(word, rest);
 
     // A bone's lines end where its object's go on; an item's lines end at the scene's.
     if (item_ && item_->kind() == ItemKind::Bone &&
-        (oneOf(word, kBoneEnds) || (word == "Plugin" && oneOf(firstWord(rest), kBoneEndPlugins)))) {
+        (kw == Keyword::BoneEnd || (kw == Keyword::Plugin && endsBone(firstWord(rest))))) {
         item_ = object_;
         lines_ = objectLines_;
     }
-    if (item_ && oneOf(word, kSceneKeywords)) {
+    if (item_ && kw == Keyword::SceneEnd) {
         item_ = nullptr;
         lines_ = nullptr;
         object_ = nullptr;
         objectLines_ = nullptr;
     }
 
-    if (word == "Plugin") return plugin(rest, -1, item_);
-    if (word == "EndPlugin") return fail("\"EndPlugin\" without its \"Plugin\" line");
+    if (kw == Keyword::Plugin) return plugin(rest, -1, item_);
+    if (kw == Keyword::EndPlugin) return fail("\"EndPlugin\" without its \"Plugin\" line");
 
     if (!item_) {
-        const int row = findSceneRow(word);
+        const int row = kw == Keyword::Other ? findSceneRow(word) : -1;
         if (row >= 0) {
             SceneSettings s = scene_.settings();
             if (!sceneRow(row).parse(s, rest)) return fail("malformed setting " + quoted());
@@ -293,16 +323,12 @@ bool Reader::line(std::string_view word, std::string_view rest) {
             return true;
         }
     } else {
-        if (isMotionKeyword(word)) return motionBlock(word, rest);
-        if (word == "Channel") return channel(rest);
-        if (word == "ParentItem" || word == "ParentObject" || word == "TargetItem" || word == "TargetObject" ||
-            word == "GoalItem" || word == "GoalObject")
-            return link(word, rest);
-        const int row = findItemRow(word, item_->kind());
+        if (kw == Keyword::Motion) return motionBlock(word, rest);
+        if (kw == Keyword::Channel) return channel(rest);
+        if (kw == Keyword::Link) return link(word, rest);
+        const int row = kw == Keyword::Other ? findItemRow(word, item_->kind()) : -1;
         if (row >= 0 && rest != "(envelope)") {
-            RowContext ctx;
-            ctx.version = version_;
-            if (!itemRow(row).parse(*item_, rest, ctx)) return fail("malformed setting " + quoted());
+            if (!itemRow(row).parse(*item_, rest, rowContext_)) return fail("malformed setting " + quoted());
             add(Role::Setting, lineBegin_, lineEnd_).aux = int16_t(row);
             return true;
         }
@@ -549,16 +575,19 @@ bool Reader::channel(std::string_view rest) {
     EnvelopeParser parser;
     while (true) {
         if (!nextLine()) return fail("the file ends inside the envelope of \"Channel " + std::to_string(k) + "\" opened at line " + std::to_string(first), lineNo_);
-        std::string_view r;
-        const std::string_view w = firstWord(line_, &r);
-        if (w == "Plugin") {
+        // Only a plug-in block interrupts the envelope's lines.
+        const size_t lead = line_.find_first_not_of(" \t");
+        const std::string_view t = lead == std::string_view::npos ? std::string_view() : line_.substr(lead);
+        if (t.starts_with("Plugin") && (t.size() == 6 || t[6] == ' ' || t[6] == '\t')) {
+            std::string_view r;
+            firstWord(t, &r);
             if (!inPlugins) segs[firstSegment].end = lineBegin_;
             else if (tailBegin < lineBegin_) {
-                Segment t;
-                t.role = Role::Raw;
-                t.begin = tailBegin;
-                t.end = lineBegin_;
-                segs.push_back(t);
+                Segment between;
+                between.role = Role::Raw;
+                between.begin = tailBegin;
+                between.end = lineBegin_;
+                segs.push_back(between);
             }
             inPlugins = true;
             if (!plugin(r, modeled ? int(k) : -1, modeled ? item_ : nullptr)) return false;
@@ -649,37 +678,119 @@ bool Reader::link(std::string_view word, std::string_view rest) {
     return true;
 }
 
-void Reader::resolveLinks() {
-    for (const PendingLink &l : links_) {
-        Segment &s = l.lines->segments[l.segment];
-        Item *to = nullptr;
-        if (s.numeric) {
-            if (s.ref > 0) {
-                if (l.item->kind() == ItemKind::Bone && s.link == LinkKind::Parent) {
-                    const auto &bones = l.item->boneObject()->bones();
-                    if (s.ref <= bones.size()) to = bones[s.ref - 1].get();
-                } else if (s.ref <= scene_.objects().size()) {
-                    to = scene_.objects()[s.ref - 1].get();
-                }
-            }
-        } else if (s.ref != 0) {
-            auto it = byFileId_.find(s.ref);
-            to = it != byFileId_.end() ? it->second : scene_.item(toItemId(s.ref));
+Item *Reader::linkTarget(const PendingLink &l) {
+    const Segment &s = l.lines->segments[l.segment];
+    if (s.ref == 0) return nullptr;
+    if (s.numeric) {
+        if (l.item->kind() == ItemKind::Bone && s.link == LinkKind::Parent) {
+            const auto &bones = l.item->boneObject()->bones();
+            return s.ref <= bones.size() ? bones[s.ref - 1].get() : nullptr;
         }
-        const bool none = s.numeric ? s.ref == 0 : s.ref == 0;
+        return s.ref <= scene_.objects().size() ? scene_.objects()[s.ref - 1].get() : nullptr;
+    }
+    auto it = byFileId_.find(s.ref);
+    return it != byFileId_.end() ? it->second : scene_.item(toItemId(s.ref));
+}
+
+// Parents are set children first, deepest first, so that the scene's cycle check walks one
+// step each time (a long chain of parents stays linear); a link that would close a cycle is
+// refused, as setting the links one by one in file order would refuse it.
+void Reader::resolveLinks() {
+    struct Want {
+        Item *parent = nullptr;
+        size_t link = 0;  // index into links_ of the line that wins (the last one)
+        int depth = -1;
+        int state = 0;    // 0 unseen, 1 on the walk, 2 done
+    };
+    std::unordered_map<Item *, Want> want;
+    std::vector<Item *> targets(links_.size(), nullptr);
+    for (size_t i = 0; i < links_.size(); ++i) {
+        const PendingLink &l = links_[i];
+        Segment &s = l.lines->segments[l.segment];
+        Item *to = linkTarget(l);
+        targets[i] = to;
         if (!to) {
-            if (!none) warn("no item " + std::string(l.lines->text(s).substr(0, l.lines->text(s).find_first_of("\r\n"))) + " names", l.line);
+            if (s.ref != 0) {
+                const std::string_view t = l.lines->text(s);
+                warn("no item is " + std::string(trim(t.substr(0, t.find('\n')))), l.line);
+            }
             continue;
         }
-        std::string why;
-        bool ok = false;
-        switch (s.link) {
-        case LinkKind::Parent: ok = scene_.setParent(l.item, to, &why); break;
-        case LinkKind::Target: ok = scene_.setTarget(l.item, to, &why); break;
-        case LinkKind::Goal: ok = scene_.setGoal(l.item, to, &why); break;
+        if (s.link != LinkKind::Parent) {
+            std::string why;
+            const bool ok = s.link == LinkKind::Target ? scene_.setTarget(l.item, to, &why) : scene_.setGoal(l.item, to, &why);
+            if (ok) s.serial = to->serial();
+            else warn("link of \"" + l.item->name() + "\" to \"" + to->name() + "\" not made: " + why, l.line);
+            continue;
         }
-        if (ok) s.serial = to->serial();
-        else warn("link of \"" + l.item->name() + "\" to \"" + to->name() + "\" not made: " + why, l.line);
+        Want &w = want[l.item];
+        w.parent = to;
+        w.link = i;
+    }
+    // Depth of every item in the wanted forest; a cycle loses the link read last.
+    auto parentOf = [&](Item *item) -> Item * {
+        auto it = want.find(item);
+        if (it != want.end()) return it->second.parent;
+        return item->kind() == ItemKind::Bone ? item->parent() : nullptr;
+    };
+    std::vector<Item *> path;
+    for (auto &entry : want) {
+        if (entry.second.state == 2) continue;
+        path.clear();
+        Item *at = entry.first;
+        // Walk up until a finished item, a root, or an item already on this walk (a cycle).
+        while (at) {
+            auto it = want.find(at);
+            if (it == want.end() || it->second.state == 2) break;
+            if (it->second.state == 1) {
+                // The cycle is the walk from `at` on: drop its member whose line came last.
+                auto from = std::find(path.begin(), path.end(), at);
+                Item *loser = *from;
+                for (auto p = from; p != path.end(); ++p)
+                    if (want[*p].link > want[loser].link) loser = *p;
+                const PendingLink &l = links_[want[loser].link];
+                warn("parent of \"" + loser->name() + "\" not set: the item would become its own ancestor", l.line);
+                want[loser].parent = nullptr;
+                targets[want[loser].link] = nullptr;
+                break;
+            }
+            it->second.state = 1;
+            path.push_back(at);
+            at = it->second.parent;
+        }
+        // Depths from the top of the walk down.
+        for (auto p = path.rbegin(); p != path.rend(); ++p) {
+            Want &w = want[*p];
+            Item *up = w.parent;
+            int d = 0;
+            if (up) {
+                auto u = want.find(up);
+                if (u != want.end() && u->second.depth >= 0) d = u->second.depth + 1;
+                else d = 1 + (parentOf(up) ? 1 : 0);
+            }
+            w.depth = d;
+            w.state = 2;
+        }
+    }
+    std::vector<std::pair<int, size_t>> order;  // (depth, link)
+    order.reserve(want.size());
+    for (auto &entry : want)
+        if (entry.second.parent) order.emplace_back(entry.second.depth, entry.second.link);
+    std::sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
+    for (const auto &o : order) {
+        const PendingLink &l = links_[o.second];
+        Item *to = targets[o.second];
+        std::string why;
+        if (!scene_.setParent(l.item, to, &why)) {
+            warn("parent of \"" + l.item->name() + "\" not set: " + why, l.line);
+            targets[o.second] = nullptr;
+        }
+    }
+    // Every parent line that names the parent the item now has stands for it.
+    for (size_t i = 0; i < links_.size(); ++i) {
+        const PendingLink &l = links_[i];
+        Segment &s = l.lines->segments[l.segment];
+        if (s.link == LinkKind::Parent && targets[i] && l.item->parent() == targets[i]) s.serial = targets[i]->serial();
     }
 }
 
@@ -733,15 +844,23 @@ void Reader::bindPlugins() {
 
 }  // namespace
 
-ReadResult readSceneText(Scene &scene, std::string_view text, const std::string &fileName, const ReadOptions &options) {
+namespace {
+
+ReadResult readOwned(Scene &scene, std::string text, const std::string &fileName, const ReadOptions &options) {
     if (!scene.objects().empty() || !scene.lights().empty() || !scene.cameras().empty()) {
         ReadResult r;
         r.error = fileName + ": the scene to read into already holds items";
         return r;
     }
     scene.setFileName(fileName);
-    Reader reader(scene, text, fileName, options);
+    Reader reader(scene, std::move(text), fileName, options);
     return reader.run();
+}
+
+}  // namespace
+
+ReadResult readSceneText(Scene &scene, std::string_view text, const std::string &fileName, const ReadOptions &options) {
+    return readOwned(scene, std::string(text), fileName, options);
 }
 
 ReadResult readScene(Scene &scene, const std::string &path, const ReadOptions &options) {
@@ -773,7 +892,7 @@ ReadResult readScene(Scene &scene, const std::string &path, const ReadOptions &o
         r.error = path + ": is a folder, not a scene file";
         return r;
     }
-    return readSceneText(scene, text, path, options);
+    return readOwned(scene, std::move(text), path, options);
 }
 
 std::vector<PluginBlock> keptPluginBlocks(const Scene &scene, const Item *item, const Channel *channel) {

@@ -44,16 +44,26 @@ Item *linkOf(const Item &item, LinkKind k) {
 
 class Writer {
 public:
-    Writer(const Scene &scene, std::vector<std::string> *warnings) : scene_(scene), warnings_(warnings) {
+    Writer(const Scene &scene, std::vector<std::string> *warnings, std::FILE *sink = nullptr)
+        : scene_(scene), warnings_(warnings), sink_(sink) {
         sl_ = dynamic_cast<const SceneLines *>(scene.fileData());
         version_ = sl_ ? sl_->version : scene.formatVersion();
         if (version_ < 1) version_ = 5;
         ids_ = sl_ ? sl_->idsWritten : version_ >= 4;
         if (sl_) eol_ = sl_->eol;
         ctx_.version = version_;
+        out_.reserve(sink_ ? kFlushAt * 2 : sl_ ? sl_->bytes->size() + 4096 : 65536);
     }
 
-    std::string run();
+    void run();
+    std::string take() { return std::move(out_); }
+    // With a sink: false when a write to it failed.
+    bool flush() {
+        if (!sink_ || out_.empty()) return ok_;
+        if (std::fwrite(out_.data(), 1, out_.size(), sink_) != out_.size()) ok_ = false;
+        out_.clear();
+        return ok_;
+    }
 
 private:
     void put(std::string_view s) { out_ += s; }
@@ -84,8 +94,12 @@ private:
     HandlerAttachment *attachmentOf(const Item &item, uint32_t serial) const;
     int nextNumber(const std::string &cls) { return ++numbers_[cls]; }
 
+    static constexpr size_t kFlushAt = size_t(1) << 20;
+
     const Scene &scene_;
     std::vector<std::string> *warnings_;
+    std::FILE *sink_ = nullptr;
+    bool ok_ = true;
     const SceneLines *sl_ = nullptr;
     int version_ = 5;
     bool ids_ = true;
@@ -113,13 +127,13 @@ void Writer::header() {
     endLine();
 }
 
-std::string Writer::run() {
+void Writer::run() {
     if (!sl_) {
         header();
         items(ItemKind::Object);
         items(ItemKind::Light);
         items(ItemKind::Camera);
-        return std::move(out_);
+        return;
     }
     // Where each kind's items go: at its first entry; a kind the file did not have goes
     // after the kinds before it (or after the header).
@@ -152,7 +166,6 @@ std::string Writer::run() {
                 done[k] = true;
             }
     }
-    return std::move(out_);
 }
 
 void Writer::sceneLines(const Entry &e, bool first) {
@@ -214,10 +227,11 @@ void Writer::items(ItemKind kind) {
 
 void Writer::item(const Item &item) {
     const auto *lines = dynamic_cast<const ItemLines *>(item.fileData());
-    numbers_.clear();
+    if (!numbers_.empty()) numbers_.clear();
     written_.clear();
     if (ours(lines)) fromLines(item, *lines);
     else generate(item);
+    if (sink_ && out_.size() >= kFlushAt) flush();
 }
 
 HandlerAttachment *Writer::attachmentOf(const Item &item, uint32_t serial) const {
@@ -635,14 +649,17 @@ void Writer::fromLines(const Item &item, const ItemLines &lines) {
 
 std::string writeSceneText(const Scene &scene, std::vector<std::string> *warnings) {
     Writer w(scene, warnings);
-    return w.run();
+    w.run();
+    return w.take();
 }
 
 WriteResult writeScene(const Scene &scene, const std::string &path) {
     WriteResult r;
-    const std::string text = writeSceneText(scene, &r.warnings);
+    // Written as it is made, a piece at a time, into the temporary file.
     auto failure = images::writeFileAtomically(path, [&](std::FILE *f, std::string &why) {
-        if (std::fwrite(text.data(), 1, text.size(), f) != text.size()) {
+        Writer w(scene, &r.warnings, f);
+        w.run();
+        if (!w.flush()) {
             why = "cannot write the file";
             return false;
         }

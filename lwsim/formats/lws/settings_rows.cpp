@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <unordered_map>
 
 namespace lwsim::lws {
 
@@ -360,9 +361,15 @@ const SceneRow kSceneRows[] = {
 }  // namespace
 
 int findItemRow(std::string_view keyword, ItemKind kind) {
-    for (int i = 0; i < itemRowCount(); ++i)
-        if ((kItemRows[i].kinds & kindBit(kind)) && keyword == kItemRows[i].keyword) return i;
-    return -1;
+    // Each keyword has one row; the table is searched on every line of an item.
+    static const std::unordered_map<std::string_view, int> kByKeyword = [] {
+        std::unordered_map<std::string_view, int> t;
+        for (int i = 0; i < itemRowCount(); ++i) t.emplace(kItemRows[i].keyword, i);
+        return t;
+    }();
+    auto it = kByKeyword.find(keyword);
+    if (it == kByKeyword.end() || !(kItemRows[it->second].kinds & kindBit(kind))) return -1;
+    return it->second;
 }
 const ItemRow &itemRow(int index) { return kItemRows[index]; }
 int itemRowCount() { return int(sizeof kItemRows / sizeof kItemRows[0]); }
