@@ -43,7 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
 
     test::FakeHost host;
-    ModuleState state;
+    // One module state for the whole run, as in the module: its name cache table is made
+    // once, and every instance created below empties the cache of the previous input.
+    static ModuleState state;
     host.bind(state);
     test::useTestFamily(state);
     test::testFamily.positions["Box"] = {1.0, 2.0, 3.0};
