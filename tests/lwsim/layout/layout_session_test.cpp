@@ -3,11 +3,13 @@
 // bound to loaded servers, saved by their handlers and kept when their server is missing,
 // renumbering, generics and the scripted user's cancel-by-default.
 #include "lwhost/lwhost.h"
+#include "lwsim/formats/lwo/lwo_reader.h"
 #include "lwsim/layout/layout_session.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -455,6 +457,37 @@ TEST(LayoutLoad, BadFilesGiveOneErrorNamingFileAndLine) {
     SceneError error;
     EXPECT_FALSE(session->loadScene((dir.path() / "absent.lws").string(), error));
     EXPECT_NE(error.text().find("absent.lws"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lwsim
+
+namespace lwsim {
+namespace {
+
+// An object whose file is there: the object services count the points and polygons of the
+// layer it loaded.
+TEST(LayoutLoad, ObjectsReportTheirLayersCounts) {
+    const char *data = std::getenv("LW_TESTDATA");
+    const std::string object = std::string(data ? data : "../shared/testdata") + "/lwo/boxuv.lwo";
+    const lwo::ReadResult mesh = lwo::readObjectFile(object);
+    ASSERT_TRUE(mesh) << mesh.error.message();
+    const lwo::Layer &layer = mesh.mesh->layers.front();
+    TempDir dir;
+    const std::string path =
+        dir.file("box.lws", "LWSC\n5\n\nLoadObjectLayer 1 10000000 " + object + "\n\nLoadObjectLayer 1 10000001 gone.lwo\n");
+    auto session = sessionWithTiny();
+    SceneError error;
+    ASSERT_TRUE(session->loadScene(path, error)) << error.text();
+    auto *info = static_cast<LWObjectInfo *>(Host::globalFunc(LWOBJECTINFO_GLOBAL, GFUSE_TRANSIENT));
+    auto *scene = static_cast<LWSceneInfo *>(Host::globalFunc(LWSCENEINFO_GLOBAL, GFUSE_TRANSIENT));
+    ASSERT_TRUE(info && scene);
+    EXPECT_EQ(info->numPoints(toItemId(0x10000000)), int(layer.points.size()));
+    EXPECT_EQ(info->numPolygons(toItemId(0x10000000)), int(layer.polygons.size()));
+    EXPECT_GT(info->numPoints(toItemId(0x10000000)), 0);
+    EXPECT_EQ(info->numPoints(toItemId(0x10000001)), 0);  // its file is missing
+    EXPECT_EQ(scene->numPoints, int(layer.points.size()));
+    EXPECT_STREQ(info->filename(toItemId(0x10000001)), "gone.lwo");
 }
 
 }  // namespace
