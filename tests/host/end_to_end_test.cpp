@@ -45,7 +45,10 @@ std::string quoted(const std::string &s) {
 }
 
 Result run(const TempDir &dir, const std::vector<std::string> &args) {
-    std::string command = quoted(env("LW_BIN_DIR") + "/lwsim");
+    // The program's install folder (where the options file goes) is inside the test's folder.
+    fs::create_directories(dir.path() / "data" / "lwsim");
+    std::string command = "XDG_DATA_HOME=" + quoted((dir.path() / "data").string()) + " " +
+                          quoted(env("LW_BIN_DIR") + "/lwsim");
     for (const std::string &a : args) command += " " + quoted(a);
     const fs::path out = dir.path() / "stdout.txt", err = dir.path() / "stderr.txt";
     command += " >" + quoted(out.string()) + " 2>" + quoted(err.string());
@@ -117,6 +120,9 @@ TEST(EndToEnd, ExampleSceneMovesUnderItsExpressions) {
         ASSERT_TRUE(got.count(k.row)) << k.row << "\n" << r.out;
         EXPECT_NEAR(got.at(k.row)[size_t(k.channel)], k.value, 1e-5) << k.row << " channel " << k.channel;
     }
+    // The handler's start wrote the options file into the install folder.
+    EXPECT_EQ(slurp(dir.path() / "data" / "lwsim" / "vtxopts.cfg"),
+              "Vantrix2 Options File\n=======================\nNumOptimizers=128\nLoadBinary=1\n");
 }
 
 TEST(EndToEnd, SavedSceneIsWrittenBackLineForLine) {
