@@ -34,6 +34,7 @@ struct Segment {
     Role role = Role::Raw;
     LinkKind link = LinkKind::Parent;
     bool numeric = false;      // Link: the older numeric form
+    bool resolved = false;     // Link: it named an item (whether or not the link was made)
     int16_t aux = -1;
     uint32_t begin = 0;        // bytes [begin, end) of the file, line ends included
     uint32_t end = 0;

@@ -699,6 +699,7 @@ void Reader::resolveLinks() {
     struct Want {
         Item *parent = nullptr;
         size_t link = 0;  // index into links_ of the line that wins (the last one)
+        std::vector<size_t> earlier;  // the item's other parent lines, in file order
         int depth = -1;
         int state = 0;    // 0 unseen, 1 on the walk, 2 done
     };
@@ -709,6 +710,7 @@ void Reader::resolveLinks() {
         Segment &s = l.lines->segments[l.segment];
         Item *to = linkTarget(l);
         targets[i] = to;
+        s.resolved = to != nullptr;
         if (!to) {
             if (s.ref != 0) {
                 const std::string_view t = l.lines->text(s);
@@ -723,7 +725,9 @@ void Reader::resolveLinks() {
             else warn("link of \"" + l.item->name() + "\" to \"" + to->name() + "\" not made: " + why, l.line);
             continue;
         }
-        Want &w = want[l.item];
+        auto [it, fresh] = want.try_emplace(l.item);
+        Want &w = it->second;
+        if (!fresh) w.earlier.push_back(w.link);
         w.parent = to;
         w.link = i;
     }
@@ -733,7 +737,7 @@ void Reader::resolveLinks() {
         if (it != want.end()) return it->second.parent;
         return item->kind() == ItemKind::Bone ? item->parent() : nullptr;
     };
-    std::vector<Item *> path;
+    std::vector<Item *> path, cycleLosers;
     for (auto &entry : want) {
         if (entry.second.state == 2) continue;
         path.clear();
@@ -751,7 +755,7 @@ void Reader::resolveLinks() {
                 const PendingLink &l = links_[want[loser].link];
                 warn("parent of \"" + loser->name() + "\" not set: the item would become its own ancestor", l.line);
                 want[loser].parent = nullptr;
-                targets[want[loser].link] = nullptr;
+                cycleLosers.push_back(loser);
                 break;
             }
             it->second.state = 1;
@@ -777,14 +781,21 @@ void Reader::resolveLinks() {
     for (auto &entry : want)
         if (entry.second.parent) order.emplace_back(entry.second.depth, entry.second.link);
     std::sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
+    std::vector<Item *> refused = cycleLosers;
     for (const auto &o : order) {
         const PendingLink &l = links_[o.second];
         Item *to = targets[o.second];
         std::string why;
         if (!scene_.setParent(l.item, to, &why)) {
             warn("parent of \"" + l.item->name() + "\" not set: " + why, l.line);
-            targets[o.second] = nullptr;
+            refused.push_back(l.item);
         }
+    }
+    // An item whose last parent line was refused keeps the last of its earlier ones that holds.
+    for (Item *item : refused) {
+        Want &w = want[item];
+        for (auto e = w.earlier.rbegin(); e != w.earlier.rend(); ++e)
+            if (targets[*e] && scene_.setParent(item, targets[*e])) break;
     }
     // Every parent line that names the parent the item now has stands for it.
     for (size_t i = 0; i < links_.size(); ++i) {

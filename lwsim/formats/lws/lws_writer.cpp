@@ -608,9 +608,14 @@ void Writer::fromLines(const Item &item, const ItemLines &lines) {
             const Item *to = linkOf(item, s.link);
             // A bone's line naming its own object stands for no parent bone.
             if (item.kind() == ItemKind::Bone && s.link == LinkKind::Parent && !to && item.parent() && s.serial == item.parent()->serial()) to = item.parent();
-            const uint64_t serial = to ? to->serial() : 0;
-            if (serial == s.serial && (!to || linkValue(item, s.link, s.numeric, to) == s.ref)) put(text);
-            else if (to) linkLine(item, s.link, s.numeric, to);
+            if (!to) {
+                // A line naming no item is kept; one whose link is gone (or was refused) is not.
+                if (!s.resolved) put(text);
+            } else if (to->serial() == s.serial && linkValue(item, s.link, s.numeric, to) == s.ref) {
+                put(text);
+            } else {
+                linkLine(item, s.link, s.numeric, to);
+            }
             break;
         }
         case Role::Plugin:

@@ -269,6 +269,22 @@ struct ControllerRow {
     static bool differs(const Item &item) { return item.controller(Axis) != 0; }
 };
 
+// FullTimeIK 0|1: one IK flag of the item.
+template <unsigned Flag>
+struct IkFlagRow {
+    static bool parse(Item &item, std::string_view values, const RowContext &) {
+        long long v = 0;
+        if (!integer(values, v) || v < 0 || v > 1) return false;
+        item.setIkFlags(v ? (item.ikFlags() | Flag) : (item.ikFlags() & ~Flag));
+        return true;
+    }
+    static void format(std::string &out, const Item &item, const RowContext &) {
+        appendInt(out, (item.ikFlags() & Flag) ? 1 : 0);
+    }
+    static bool differs(const Item &item) { return (item.ikFlags() & Flag) != 0; }
+};
+using FullTimeIkRow = IkFlagRow<LWITEMF_FULLTIME_IK>;
+
 constexpr unsigned kObject = kindBit(ItemKind::Object), kLight = kindBit(ItemKind::Light),
                    kCamera = kindBit(ItemKind::Camera), kBone = kindBit(ItemKind::Bone);
 
@@ -292,6 +308,7 @@ const ItemRow kItemRows[] = {
     {"PivotRotation", kAllKinds, true, parsePivotRotation, formatPivotRotation, pivotRotationDiffers},
     {"LockedChannels", kAllKinds, true, parseLocks, formatLocks, locksDiffer},
     {"GoalStrength", kAllKinds, true, parseGoalStrength, formatGoalStrength, goalStrengthDiffers},
+    {"FullTimeIK", kAllKinds, true, FullTimeIkRow::parse, FullTimeIkRow::format, FullTimeIkRow::differs},
     {"ObjectDissolve", kObject, true, parseDissolve, formatDissolve, dissolveDiffers},
     {"SubPatchLevel", kObject, true, parseSubPatch, formatSubPatch, subPatchDiffers},
     {"SubdivisionOrder", kObject, true, parseSubdivisionOrder, formatSubdivisionOrder, subdivisionOrderDiffers},
