@@ -107,9 +107,7 @@ Placement placeObjects(const Scene &scene, std::string_view editedList, bool sor
     placement.newBone.assign(scene.bones.size(), 0);
     placement.boneOrderBegin.assign(objectCount + 1, 0);
 
-    std::vector<std::string_view> lines = splitLines(editedList);
-    // A byte-order mark that an editor put in front would hide the first object.
-    if (!lines.empty() && startsWith(lines[0], "\xEF\xBB\xBF")) lines[0].remove_prefix(3);
+    const std::vector<std::string_view> lines = splitLines(editedList);
     size_t listed = 0;
     for (std::string_view line : lines) listed += line.empty() ? 0 : 1;
     placement.listedLines = listed;
@@ -118,24 +116,31 @@ Placement placeObjects(const Scene &scene, std::string_view editedList, bool sor
     std::optional<BoneIndex> bones;
     if (sortBones) bones.emplace(scene);
     std::vector<size_t> listedBones;
-    ProgressMeter meter(listed, report);
-    for (std::string_view line : lines) {
-        if (line.empty()) continue;
-        meter.advance();
+    // Places the bone or object that `line` names; false when it names none. Unknown lines
+    // take no position, so the objects after them keep the numbers of the places they are
+    // written at.
+    auto place = [&](std::string_view line) {
         if (bones && startsWith(line, kBoneLinePrefix)) {
             if (std::optional<size_t> bone = bones->find(line)) {
                 listedBones.push_back(*bone);
-                continue;
+                return true;
             }
         }
-        // Unknown lines are passed over without taking a position, so the objects after
-        // them keep the numbers of the places they are written at.
         if (std::optional<size_t> object = objects.find(line)) {
             placement.objectOrder.push_back(*object);
             placement.oldToNew[*object] = placement.objectOrder.size();
-        } else {
-            ++placement.skippedLines;
+            return true;
         }
+        return false;
+    };
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    ProgressMeter meter(listed, report);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].empty()) continue;
+        meter.advance();
+        // A byte-order mark that an editor put in front would hide the first object.
+        const bool marked = i == 0 && startsWith(lines[i], kByteOrderMark);
+        if (!place(lines[i]) && !(marked && place(lines[i].substr(kByteOrderMark.size())))) ++placement.skippedLines;
     }
 
     // Group the listed bones by their object, keeping list order within each object.

@@ -151,6 +151,11 @@ TEST(Rewrite, ListsFromOtherEditorsStillMatch) {
         placeObjects(scene, "\xEF\xBB\xBF" "Ball (#2 Instance)\nBody.lwo  \nBall (#1 Instance)\n", false);
     EXPECT_EQ(placement.objectOrder, (std::vector<size_t>{2, 0, 1}));
     EXPECT_EQ(placement.skippedLines, 0u);
+    // A name that itself begins with the mark is still found as the first line.
+    const Scene marked = scanned(joinLines({"LWSC", "1", "LoadObject Objects/\xEF\xBB\xBF" "Car.lwo", "AddNullObject Car.lwo"}));
+    EXPECT_EQ(placeObjects(marked, editList(marked, false), false).objectOrder, (std::vector<size_t>{0, 1}));
+    EXPECT_EQ(placeObjects(marked, "\xEF\xBB\xBF" "Car.lwo\r\n", false).objectOrder, (std::vector<size_t>{0}));
+    EXPECT_EQ(placeObjects(marked, "\xEF\xBB\xBF" "\xEF\xBB\xBF" "Car.lwo\r\n", false).objectOrder, (std::vector<size_t>{0}));
 }
 
 TEST(Rewrite, BonesStayWithTheirObjectWhereverTheirLinesStand) {
