@@ -40,12 +40,18 @@ bool valueAfterEquals(const std::string &line, int &value) {
     return true;
 }
 
-void writeAtomically(const std::string &path, const ModuleOptions &options) {
+std::string currentFormat(const ModuleOptions &options) {
+    char text[160];
+    std::snprintf(text, sizeof text, "%s\n=======================\nNumOptimizers=%d\nLoadBinary=%d\n", kHeader,
+                  options.slotCapacity, options.loadBinary);
+    return text;
+}
+
+void writeAtomically(const std::string &path, const std::string &text) {
     const std::string temp = path + ".tmp" + std::to_string(static_cast<long>(getpid()));
     std::FILE *f = std::fopen(temp.c_str(), "w");
     if (!f) return;
-    const bool written = std::fprintf(f, "%s\n=======================\nNumOptimizers=%d\nLoadBinary=%d\n", kHeader,
-                                      options.slotCapacity, options.loadBinary) > 0;
+    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
     const bool flushed = std::fflush(f) == 0 && fsync(fileno(f)) == 0;
     const bool closed = std::fclose(f) == 0;
     if (!written || !flushed || !closed || std::rename(temp.c_str(), path.c_str()) != 0) std::remove(temp.c_str());
@@ -65,7 +71,12 @@ std::string optionsPath(GlobalFunc global) {
 
 void readOptionsFile(ModuleOptions &options, const std::string &path) {
     if (path.empty()) return;
+    std::string before;
     if (std::FILE *f = std::fopen(path.c_str(), "r")) {
+        char chunk[256];
+        for (std::size_t n; before.size() < 4096 && (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
+            before.append(chunk, n);
+        std::rewind(f);
         std::string line;
         readLine(f, line);
         const bool oldFormat = line.compare(0, std::strlen(kOldHeader), kOldHeader) == 0;
@@ -75,7 +86,9 @@ void readOptionsFile(ModuleOptions &options, const std::string &path) {
         if (!oldFormat && readLine(f, line) && valueAfterEquals(line, value)) options.loadBinary = value;
         std::fclose(f);
     }
-    writeAtomically(path, options);
+    // Every handler start reads the file; one already in the current form is left as it is.
+    const std::string text = currentFormat(options);
+    if (before != text) writeAtomically(path, text);
 }
 
 void readOptions(ModuleState &state, GlobalFunc global) { readOptionsFile(state.options, optionsPath(global)); }

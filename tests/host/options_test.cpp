@@ -74,6 +74,23 @@ TEST(OptionsFile, UnwritableFolderLeavesTheFileAlone) {
     EXPECT_EQ(readFile(file), old);
 }
 
+TEST(OptionsFile, AFileInTheCurrentFormIsNotReplaced) {
+    TempDir dir;
+    const fs::path file = dir.path() / "vtxopts.cfg";
+    writeFile(file, currentFormat(64, 0));
+    struct stat before {}, after {};
+    ASSERT_EQ(stat(file.c_str(), &before), 0);
+    ModuleOptions options;
+    readOptionsFile(options, file.string());
+    ASSERT_EQ(stat(file.c_str(), &after), 0);
+    EXPECT_EQ(before.st_ino, after.st_ino);  // the same file, not a renamed new one
+    EXPECT_EQ(options.slotCapacity, 64);
+    // One that differs only in its rule line is rewritten.
+    writeFile(file, "Vantrix2 Options File\n===\nNumOptimizers=64\nLoadBinary=0\n");
+    readOptionsFile(options, file.string());
+    EXPECT_EQ(readFile(file), currentFormat(64, 0));
+}
+
 TEST(OptionsFile, UnwritablePlacesAreLeftAlone) {
     TempDir dir;
     // A folder that does not exist: defaults, and nothing is created.
