@@ -671,7 +671,7 @@ WriteResult writeScene(const Scene &scene, const std::string &path) {
         return true;
     });
     if (failure) {
-        r.error = path + ": " + *failure;
+        r.error = *failure;
         return r;
     }
     r.ok = true;

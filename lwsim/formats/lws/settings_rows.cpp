@@ -1,5 +1,6 @@
 #include "lwsim/formats/lws/settings_rows.h"
 
+#include "lwhost/items.h"
 #include "lwsim/formats/lws/lws_text.h"
 
 #include <array>

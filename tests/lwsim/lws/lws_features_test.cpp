@@ -305,6 +305,77 @@ TEST(ReferenceForms, UnchangedFixturesAreWrittenBackUnchanged) {
     }
 }
 
+struct LinkCase {
+    const char *name;
+    std::string items;                 // the lines after the header
+    std::vector<int> parents;          // each object's parent index, -1 none
+    size_t warnings;
+};
+
+const LinkCase kLinkCases[] = {
+    {"TwoItemCycle", "AddNullObject 10000000 A\nParentItem 10000001\n\nAddNullObject 10000001 B\nParentItem 10000000\n", {1, -1}, 1},
+    {"SelfParent", "AddNullObject 10000000 A\nParentItem 10000000\n", {-1}, 1},
+    {"LastLineWins", "AddNullObject 10000000 A\nParentItem 10000001\nParentItem 10000002\n\nAddNullObject 10000001 B\n\n"
+                     "AddNullObject 10000002 C\n", {2, -1, -1}, 0},
+    {"RefusedLastLineKeepsTheEarlier", "AddNullObject 10000000 A\nParentItem 10000001\nParentItem 10000000\n\n"
+                                       "AddNullObject 10000001 B\n", {1, -1}, 1},
+    {"UnknownItemIsKept", "AddNullObject 10000000 A\nParentItem 10000009\n", {-1}, 1},
+    {"BoneOfAnotherObjectIsRefused", "LoadObjectLayer 1 10000000 a.lwo\nAddBone 40000000\n\n"
+                                     "LoadObjectLayer 1 10000001 b.lwo\nAddBone 40000001\nParentItem 40000000\n", {-1, -1}, 1},
+};
+
+TEST(Links, RefusedAndOverriddenLinesReadAndWriteConsistently) {
+    for (const LinkCase &c : kLinkCases) {
+        Scene a;
+        const auto r = read(a, "LWSC\n5\n\n" + c.items);
+        ASSERT_TRUE(r.ok) << c.name << ": " << r.error;
+        EXPECT_EQ(r.warnings.size(), c.warnings) << c.name;
+        ASSERT_EQ(a.objects().size(), c.parents.size()) << c.name;
+        for (size_t i = 0; i < c.parents.size(); ++i) {
+            const Item *p = a.objects()[i]->parent();
+            EXPECT_EQ(p ? int(p->index()) : -1, c.parents[i]) << c.name << " object " << i;
+        }
+        // What is written reads back to the same links, and writes the same text again.
+        const std::string written = lws::writeSceneText(a);
+        Scene b;
+        const auto rb = read(b, written);
+        ASSERT_TRUE(rb.ok) << rb.error;
+        scenecheck::expectSameScene(a, b);
+        EXPECT_EQ(lws::writeSceneText(b), written) << c.name;
+    }
+}
+
+TEST(Links, LongChainOfParents) {
+    // Every object the child of the one before: all links made, in either file order.
+    for (bool forward : {true, false}) {
+        std::string text = "LWSC\n5\n\n";
+        constexpr unsigned kCount = 3000;
+        char id[16];
+        for (unsigned k = 0; k < kCount; ++k) {
+            std::snprintf(id, sizeof id, "%08x", 0x10000000u + k);
+            text += std::string("AddNullObject ") + id + " N\n";
+            const unsigned parent = forward ? k - 1 : k + 1;
+            if (forward ? k > 0 : k + 1 < kCount) {
+                std::snprintf(id, sizeof id, "%08x", 0x10000000u + parent);
+                text += std::string("ParentItem ") + id + "\n";
+            }
+        }
+        Scene s;
+        const auto r = read(s, text);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_TRUE(r.warnings.empty());
+        for (unsigned k = 0; k < kCount; ++k) {
+            const Item *p = s.objects()[k]->parent();
+            const bool hasParent = forward ? k > 0 : k + 1 < kCount;
+            ASSERT_EQ(p != nullptr, hasParent) << k;
+            if (p) {
+                EXPECT_EQ(p->index(), forward ? k - 1 : k + 1);
+            }
+        }
+        EXPECT_EQ(lws::writeSceneText(s), text);
+    }
+}
+
 // ---- envelopes
 
 struct ShapeCase {
@@ -647,6 +718,7 @@ TEST(Files, WriteIsAtomicAndReadNamesTheFile) {
     const auto bad = lws::writeScene(a, (dir / "missing" / "x.lws").string());
     EXPECT_FALSE(bad.ok);
     EXPECT_FALSE(bad.error.empty());
+    EXPECT_FALSE(fs::exists(dir / "missing"));
     Scene c;
     const auto none = lws::readScene(c, (dir / "nothing.lws").string());
     EXPECT_FALSE(none.ok);
