@@ -189,6 +189,23 @@ TEST_F(InstanceText, OverLongValuesAreCutAndGarbageSkipped) {
     EXPECT_EQ(inst.mode, 12);
 }
 
+TEST_F(InstanceText, BlockCutShortLoadsWhatItHas) {
+    struct Case {
+        Lines block;
+        const char *x;
+    };
+    const Case cases[] = {{{"VER=2", "X=t"}, "t"}, {{"VER=2"}, ""}, {{}, ""}, {{"VER=2", "X=t*3", "EndofDa"}, "t*3"}};
+    for (const Case &c : cases) {
+        ExprInstance *inst = create(moduleState(), InstanceKind::Motion, item->id());
+        TextBlock block{c.block};
+        const LWLoadState ls = block.reader();
+        EXPECT_EQ(loadInstance(moduleState(), *inst, &ls), nullptr);
+        EXPECT_EQ(inst->channelText[CH_X].view(), c.x);
+        EXPECT_EQ(block.next, c.block.size());
+        destroy(moduleState(), inst);
+    }
+}
+
 TEST_F(InstanceText, FullSpecialTextSurvivesTextMode) {
     const std::string special(1023, 's');
     lwsim::HandlerAttachment *h = vx.attach(*item, {"VER=2", "SPECIAL=" + special, "EndofData"});
