@@ -202,6 +202,11 @@ TEST_F(RigRun, TheBipedRigsAndLoadsBackWithItsFollowers) {
         EXPECT_EQ(item->controller(2), c.b) << c.item;
     }
     EXPECT_EQ(mesh->object().subdivisionOrder, 5);
+    // Full-time IK on the hands, feet, toes, head and eyes only.
+    for (const char *name : {"B_L_Hand", "B_R_Foot", "B_L_Toes", "B_HeadAux", "B_R_EyeAux"})
+        EXPECT_NE(scene.item(name)->ikFlags() & LWITEMF_FULLTIME_IK, 0u) << name;
+    for (const char *name : {"B_L_Thigh", "B_Spine1", "B_L_Forearm1"})
+        EXPECT_EQ(scene.item(name)->ikFlags() & LWITEMF_FULLTIME_IK, 0u) << name;
 
     // Axis locks, colours and hidden, inactive auxiliary bones.
     EXPECT_EQ(scene.item("B_L_Thigh")->color(), 9);
