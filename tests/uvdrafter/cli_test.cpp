@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -103,39 +105,40 @@ TEST(ModelerCli, DrawsTheExampleObject) {
     EXPECT_EQ(differences(*image, want), 0);
 }
 
-TEST(ModelerCli, RealObjectsDrawTheirCurrentUVMap) {
-    struct Case {
-        const char *file, *map;
-    };
-    const Case cases[] = {{"boxuv.lwo", nullptr}, {"earth_uv_cylindrical_y.lwo", nullptr}, {"uvtest.lwo", nullptr},
-                          {"box_2uv_1unused.lwo", nullptr}};
-    for (const auto &k : cases) {
+TEST(ModelerCli, RealObjectsDrawEveryUVMap) {
+    int drawn = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(fixtures::testdata("lwo"))) {
         fixtures::TempDir dir;
-        const std::string path = fixtures::testdata(std::string("lwo/") + k.file);
+        const std::string path = entry.path().string();
+        const std::string file = entry.path().filename().string();
         auto read = lwsim::lwo::readObjectFile(path);
-        ASSERT_TRUE(read) << read.error.message();
+        if (!read) continue;  // empty.lwo: BadObjectsAreClearErrors
         // Each point map of the object in turn, chosen as Modeler's current map.
         std::vector<std::string> maps;
         for (const auto &l : read.mesh->layers)
             for (const auto &m : l.vmaps)
-                if (m.type == lwsim::lwo::kUV && !m.perPolygon && m.size() > 0 &&
+                if (m.type == lwsim::lwo::kUV && !m.perPolygon && m.dimension >= 2 && m.size() > 0 &&
                     std::find(maps.begin(), maps.end(), m.name) == maps.end())
                     maps.push_back(m.name);
-        ASSERT_FALSE(maps.empty()) << k.file;
         for (const auto &map : maps) {
             const std::string answers =
                 writeFile(dir, "a.answers", "set Polygon selection = Entire Object\npress Generate\nok\n");
             std::remove(dir.file("uvmap.bmp").c_str());
             Result r = lwsim(dir, {"modeler", path, "--command=UVDrafter", "--answers", answers, "--uvmap", map});
+            reference::Canvas want(256, {0, 0, 0});
+            if (!reference::draw(want, {}, *read.mesh, map, [](size_t, size_t) { return true; })) {
+                EXPECT_NE(r.err.find("warning: No polygons mapped"), std::string::npos) << file << " " << map;
+                continue;
+            }
             EXPECT_EQ(r.status, 0) << r.err;
             std::string error;
             auto image = lwsim::images::readBmp(dir.file("uvmap.bmp"), error);
-            ASSERT_TRUE(image) << k.file << " " << map << ": " << error << "\n" << r.err;
-            reference::Canvas want(256, {0, 0, 0});
-            reference::draw(want, {}, *read.mesh, map, [](size_t, size_t) { return true; });
-            EXPECT_EQ(differences(*image, want), 0) << k.file << " " << map;
+            ASSERT_TRUE(image) << file << " " << map << ": " << error << "\n" << r.err;
+            EXPECT_EQ(differences(*image, want), 0) << file << " " << map;
+            ++drawn;
         }
     }
+    EXPECT_GE(drawn, 14) << "the UV maps of the test objects";
 }
 
 TEST(ModelerCli, BadObjectsAreClearErrors) {
