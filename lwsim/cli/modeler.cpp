@@ -60,9 +60,14 @@ std::optional<Arguments> parse(const std::vector<std::string> &args, std::string
     };
     Arguments a;
     std::optional<std::string> command, argument;
+    bool optionsEnded = false;  // after "--" every argument is the object
     for (size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i];
-        if (!arg.starts_with("--") || arg == "--") {
+        if (arg == "--" && !optionsEnded) {
+            optionsEnded = true;
+            continue;
+        }
+        if (optionsEnded || !arg.starts_with("--")) {
             if (!a.object.empty()) return error = "more than one object given (\"" + args[i] + "\")", std::nullopt;
             a.object = args[i];
             continue;
