@@ -238,6 +238,42 @@ TEST_F(RigHost, WithoutTheHeadTheRestIsRigged) {
     ASSERT_NE(item("Rig_R_Hand"), nullptr);
 }
 
+TEST_F(RigHost, SwitchwrightToIkTwiceTogglesNothingTheSecondTime) {
+    ASSERT_EQ(rig(), AFUNC_OK);
+    const lwsim::Server *server = host.modules().find(LWLAYOUTGENERIC_CLASS, "Switchwright");
+    ASSERT_NE(server, nullptr);
+    auto switchLeft = [&](const char *mode) {
+        host.user().push({lwsim::UserAction::Kind::Set, "Mesh", "Biped"});
+        host.user().push({lwsim::UserAction::Kind::Set, "Left Arm", mode});
+        host.user().push({lwsim::UserAction::Kind::Ok, "", ""});
+        const size_t before = host.log().events().size();
+        EXPECT_EQ(host.activateAnyVersion(*server, LWLAYOUTGENERIC_VERSION, 2, commands.generic()), AFUNC_OK);
+        std::vector<std::string> toggles;
+        const auto &events = host.log().events();
+        for (size_t i = before; i < events.size(); ++i) {
+            const Event &e = events[i];
+            if (e.kind != EventKind::Command) continue;
+            EXPECT_EQ(e.answer, "") << e.title;
+            if (e.title != "SelectItem" && e.title != "MoveTool" && e.title != "RotateTool") toggles.push_back(e.title);
+        }
+        return toggles;
+    };
+    // The rig leaves the arm locked with full-time IK on the hand: FK frees it.
+    const auto fk = switchLeft("FK");
+    EXPECT_FALSE(fk.empty());
+    EXPECT_FALSE(item("B_L_Bicep")->locked());
+    EXPECT_EQ(item("B_L_Bicep")->rotateLocks(), 0u);
+    EXPECT_EQ(item("B_L_Forearm1")->rotateLocks(), 5u);
+    EXPECT_EQ(item("B_L_Hand")->ikFlags() & LWITEMF_FULLTIME_IK, 0u);
+    const auto ik = switchLeft("IK");
+    EXPECT_FALSE(ik.empty());
+    EXPECT_TRUE(item("B_L_Bicep")->locked());
+    EXPECT_EQ(item("B_L_Forearm1")->rotateLocks(), 7u);
+    EXPECT_NE(item("B_L_Hand")->ikFlags() & LWITEMF_FULLTIME_IK, 0u);
+    EXPECT_TRUE(switchLeft("IK").empty());
+    EXPECT_EQ(item("B_R_Bicep")->rotateLocks(), 7u);  // the right arm was never touched
+}
+
 TEST_F(RigHost, CancelIssuesNoCommand) {
     host.user().push({lwsim::UserAction::Kind::Cancel, "", ""});
     const lwsim::Server *server = host.modules().find(LWLAYOUTGENERIC_CLASS, "Bonewright");
