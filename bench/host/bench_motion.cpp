@@ -5,7 +5,11 @@
 // the ratio is what the expression engine adds.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -27,6 +31,37 @@ const std::vector<std::string> &block() {
         "B=(t+1)*(t-1)",  "XS=1+t*0.01",  "YS=1+abs(sin(t))", "ZS=2-0.5", "EndofData"};
     return lines;
 }
+
+}  // namespace
+
+namespace vantrix {
+// Text records from lines, for loading the blocks without a scene file.
+class TextBlockReader {
+public:
+    explicit TextBlockReader(const std::vector<std::string> &lines) : lines_(lines) {
+        state_.ioMode = LWIO_ASCII;
+        state_.readData = this;
+        state_.read = read;
+    }
+    const LWLoadState *state() const { return &state_; }
+
+private:
+    static int read(void *data, char *buf, int len) {
+        auto *r = static_cast<TextBlockReader *>(data);
+        if (r->next_ >= r->lines_.size() || len <= 0) return -1;
+        const std::string &l = r->lines_[r->next_++];
+        const int n = std::min(int(l.size()), len - 1);
+        std::memcpy(buf, l.data(), size_t(n));
+        buf[n] = '\0';
+        return n;
+    }
+    const std::vector<std::string> &lines_;
+    size_t next_ = 0;
+    LWLoadState state_{};
+};
+}  // namespace vantrix
+
+namespace {
 
 // The same channels in C++; x, y, z are the item's own keyed position.
 void direct(double t, const double pos[3], double out[9]) {
@@ -108,6 +143,84 @@ void BM_DirectMotion(benchmark::State &state) { play(state, false); }
 BENCHMARK(BM_VantrixMotion)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_DirectMotion)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The same work without the simulated scene: each item's values come from a motion access
+// that answers from memory, so what is measured is the handler against the C++ over the
+// very same get and set calls.
+struct MemoryAccess {
+    double position[3] = {0.5, 0, 0}, rotation[3] = {}, scaling[3] = {1, 1, 1};
+    double out[9] = {};
+    static void get(void *data, LWItemParam param, LWTime, LWDVector v) {
+        auto *a = static_cast<MemoryAccess *>(data);
+        const double *from = param == LWIP_POSITION ? a->position : param == LWIP_ROTATION ? a->rotation : a->scaling;
+        v[0] = from[0];
+        v[1] = from[1];
+        v[2] = from[2];
+    }
+    static void set(void *data, LWItemParam param, const LWDVector v) {
+        auto *a = static_cast<MemoryAccess *>(data);
+        double *to = a->out + (param == LWIP_POSITION ? 0 : param == LWIP_ROTATION ? 3 : 6);
+        to[0] = v[0];
+        to[1] = v[1];
+        to[2] = v[2];
+    }
+};
+
+LWSceneInfo gSceneInfo = {"bench", "bench.lws", 0, 0, 0, 0, 0, 300, 1, 30.0, 640, 480, 1.0, 1, 1, {0, 0, 640, 480}};
+void *memoryGlobal(const char *name, int) {
+    if (std::string_view(name) == LWSCENEINFO_GLOBAL) return &gSceneInfo;
+    if (std::string_view(name) == EXPRESSEVAL_GLOBAL) return &gEval;
+    return nullptr;
+}
+
+struct MemoryItems {
+    explicit MemoryItems(bool expressions) : expressions(expressions) {
+        state.host.global = memoryGlobal;
+        state.host.sceneInfo = &gSceneInfo;
+        state.host.expressEval = &gEval;
+        accesses.resize(kItems);
+        for (int i = 0; i < kItems; ++i) {
+            accesses[size_t(i)].position[0] = i * 0.1;
+            if (!expressions) continue;
+            vantrix::ExprInstance *inst =
+                vantrix::create(state, vantrix::InstanceKind::Motion, reinterpret_cast<LWItemID>(std::uintptr_t(i + 1)));
+            vantrix::TextBlockReader reader(block());
+            vantrix::loadInstance(state, *inst, reader.state());
+            instances.push_back(inst);
+        }
+    }
+    double play() {
+        double sum = 0;
+        for (int f = 0; f < kFrames; ++f) {
+            const double t = f / 30.0;
+            for (int i = 0; i < kItems; ++i) {
+                MemoryAccess &m = accesses[size_t(i)];
+                const LWItemMotionAccess a{reinterpret_cast<LWItemID>(std::uintptr_t(i + 1)), f, t, &m,
+                                           MemoryAccess::get, MemoryAccess::set};
+                if (expressions)
+                    vantrix::evaluateMotion(state, *instances[size_t(i)], &a);
+                else
+                    directEvaluate(nullptr, &a);
+                sum += m.out[1];
+            }
+        }
+        return sum;
+    }
+    bool expressions;
+    vantrix::ModuleState state;
+    std::vector<vantrix::ExprInstance *> instances;
+    std::vector<MemoryAccess> accesses;
+};
+
+void playInMemory(benchmark::State &state, bool expressions) {
+    MemoryItems items(expressions);
+    for (auto _ : state) benchmark::DoNotOptimize(items.play());
+    state.SetItemsProcessed(state.iterations() * kItems * kFrames);
+}
+void BM_VantrixAccess(benchmark::State &state) { playInMemory(state, true); }
+void BM_DirectAccess(benchmark::State &state) { playInMemory(state, false); }
+BENCHMARK(BM_VantrixAccess)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DirectAccess)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override {
@@ -144,18 +257,28 @@ bool sameMotion() {
 
 int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
-    const bool same = sameMotion();
+    bool same = sameMotion();
+    {
+        MemoryItems a(true), b(false);
+        const double sa = a.play(), sb = b.play();
+        if (!(std::fabs(sa - sb) <= 1e-6 * std::fmax(1.0, std::fabs(sb)))) {
+            std::printf("in memory: %.9g against %.9g\n", sa, sb);
+            same = false;
+        }
+    }
     std::printf("expression and direct motion agree: %s\n", same ? "yes" : "NO");
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const double ours = reporter.seconds["BM_VantrixMotion"], direct = reporter.seconds["BM_DirectMotion"];
-    if (ours > 0 && direct > 0) {
-        const double perItemFrame = 1e9 / (kItems * kFrames);
-        const double ratio = ours / direct;
-        std::printf("per item and frame: vantrix %.0f ns, direct C++ %.0f ns\n", ours * perItemFrame,
-                    direct * perItemFrame);
-        std::printf("vantrix / direct = %.2f (target <= 3: %s)\n", ratio, ratio <= 3 ? "met" : "NOT MET");
-    }
+    const double perItemFrame = 1e9 / (kItems * kFrames);
+    auto report = [&](const char *what, const char *ours, const char *direct) {
+        const double a = reporter.seconds[ours], b = reporter.seconds[direct];
+        if (a <= 0 || b <= 0) return;
+        std::printf("%s, per item and frame: vantrix %.0f ns, direct C++ %.0f ns; vantrix / direct = %.2f "
+                    "(target <= 3: %s)\n",
+                    what, a * perItemFrame, b * perItemFrame, a / b, a / b <= 3 ? "met" : "NOT MET");
+    };
+    report("in the simulated Layout", "BM_VantrixMotion", "BM_DirectMotion");
+    report("over a motion access in memory", "BM_VantrixAccess", "BM_DirectAccess");
     return same ? 0 : 1;
 }
