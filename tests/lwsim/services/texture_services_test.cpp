@@ -1,0 +1,105 @@
+// "Texture Functions": textures made, named, copied, saved, loaded and destroyed, and the
+// blocks that do not read leave the texture as it was.
+#include "lwsim/host/host.h"
+#include "lwsim/services/textures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace lwsim {
+namespace {
+
+struct Lines {
+    std::vector<std::string> lines;
+    size_t next = 0;
+    static int read(void *data, char *buf, int len) {
+        auto *l = static_cast<Lines *>(data);
+        if (l->next >= l->lines.size()) return -1;
+        const std::string &s = l->lines[l->next++];
+        const int n = std::min(int(s.size()), len - 1);
+        std::memcpy(buf, s.data(), size_t(n));
+        buf[n] = '\0';
+        return n;
+    }
+    static void write(void *data, const char *buf, int len) {
+        static_cast<Lines *>(data)->lines.emplace_back(buf, size_t(len));
+    }
+    LWLoadState reader() { return {LWIO_ASCII, this, read, nullptr, nullptr, nullptr}; }
+    LWSaveState writer() { return {LWIO_ASCII, this, write, nullptr, nullptr, nullptr}; }
+};
+
+class TextureFunctions : public ::testing::Test {
+protected:
+    Host host;
+    TextureServices &services = installTextureServices(host);
+    const LWTextureFuncs *tex = static_cast<const LWTextureFuncs *>(host.lookup(LWTEXTUREFUNCS_GLOBAL, GFUSE_TRANSIENT));
+};
+
+TEST_F(TextureFunctions, CreateNameTypeAndDestroy) {
+    ASSERT_NE(tex, nullptr);
+    EXPECT_EQ(&installTextureServices(host), &services);  // once per host
+    const LWTextureID t = tex->create(TRT_SCALAR, "Vtx Texture", nullptr, nullptr);
+    ASSERT_NE(t, nullptr);
+    EXPECT_STREQ(tex->name(t), "Vtx Texture");
+    EXPECT_EQ(tex->type(t), TRT_SCALAR);
+    EXPECT_EQ(services.textures().size(), 1u);
+    EXPECT_EQ(tex->create(7, "bad type", nullptr, nullptr), nullptr);
+    EXPECT_EQ(tex->create(-1, "bad type", nullptr, nullptr), nullptr);
+    tex->destroy(t);
+    EXPECT_TRUE(services.textures().empty());
+    // A stale or foreign id is ignored by every entry.
+    tex->destroy(t);
+    EXPECT_EQ(tex->name(t), nullptr);
+    EXPECT_EQ(tex->type(t), -1);
+    Lines out;
+    const LWSaveState ss = out.writer();
+    EXPECT_NE(tex->save(t, &ss), nullptr);
+    EXPECT_TRUE(out.lines.empty());
+}
+
+TEST_F(TextureFunctions, BlocksRoundTripAndCopy) {
+    const LWTextureID t = tex->create(TRT_COLOR, "A", nullptr, nullptr);
+    Lines in{{"", "{ Texture", "  Layer 1", "  { Inner", "    Value 2", "  }", "}", "after"}};
+    const LWLoadState ls = in.reader();
+    EXPECT_EQ(tex->load(t, &ls), nullptr);
+    EXPECT_EQ(in.next, 7u);  // stops at its own "}"
+    Lines out;
+    const LWSaveState ss = out.writer();
+    EXPECT_EQ(tex->save(t, &ss), nullptr);
+    EXPECT_EQ(out.lines, (std::vector<std::string>{"{ Texture", "  Layer 1", "  { Inner", "    Value 2", "  }", "}"}));
+
+    const LWTextureID u = tex->create(TRT_SCALAR, "B", nullptr, nullptr);
+    tex->copy(u, t);
+    Lines copied;
+    const LWSaveState cs = copied.writer();
+    tex->save(u, &cs);
+    EXPECT_EQ(copied.lines, out.lines);
+    EXPECT_STREQ(tex->name(u), "B");
+}
+
+TEST_F(TextureFunctions, BadBlocksLeaveTheTextureAlone) {
+    const LWTextureID t = tex->create(TRT_SCALAR, "A", nullptr, nullptr);
+    Lines good{{"{ Texture", "  Keep", "}"}};
+    const LWLoadState gs = good.reader();
+    ASSERT_EQ(tex->load(t, &gs), nullptr);
+    const std::vector<std::vector<std::string>> bad = {
+        {},                                  // nothing to read
+        {"Texture {", "}"},                  // not a texture block
+        {"{ Texture", "  Lost", "  { Open"},  // ends inside the block
+        {"{ Texture", "  { Inner", "}"},      // its inner block never closes
+    };
+    for (const auto &lines : bad) {
+        Lines in{lines};
+        const LWLoadState ls = in.reader();
+        EXPECT_NE(tex->load(t, &ls), nullptr) << (lines.empty() ? "(empty)" : lines[0]);
+        ASSERT_EQ(services.textures().size(), 1u);
+        EXPECT_EQ(services.textures()[0]->body, std::vector<std::string>{"  Keep"});
+    }
+    EXPECT_NE(tex->load(t, nullptr), nullptr);
+}
+
+}  // namespace
+}  // namespace lwsim
