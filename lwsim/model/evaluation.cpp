@@ -2,9 +2,14 @@
 // that makes scenes whose items read each other terminate.
 #include "lwsim/model/scene.h"
 
+#include <algorithm>
+
 namespace lwsim {
 
 namespace {
+
+// Parent chains at most this deep are walked without counting the scene's items.
+constexpr size_t kShallowChain = 256;
 
 bool anyEnabled(const std::vector<std::unique_ptr<HandlerAttachment>> &handlers) {
     for (const auto &h : handlers)
@@ -157,8 +162,14 @@ Vec3 Scene::param(const Item *item, int code, double t) { return paramWith(item,
 
 Vec3 Scene::paramWith(const Item *item, int code, double t, const Motion *own) {
     if (!item) return {};
-    // A chain longer than the scene has items is a cycle; stop there.
-    const size_t maxLevels = itemCount() + 1;
+    // A chain longer than the scene has items is a cycle; stop there. Counting the items costs
+    // a walk over the objects, so it is done only for chains deeper than any real rig.
+    size_t maxLevels = kShallowChain;
+    auto withinChain = [&](size_t levels) {
+        if (levels < maxLevels) return true;
+        if (maxLevels == kShallowChain) maxLevels = std::max(kShallowChain, itemCount() + 1);
+        return levels < maxLevels;
+    };
     switch (code) {
     case LWIP_POSITION: return motionOf(item, t, item, own).position;
     case LWIP_ROTATION: return motionOf(item, t, item, own).rotation;
@@ -168,7 +179,7 @@ Vec3 Scene::paramWith(const Item *item, int code, double t, const Motion *own) {
     case LWIP_W_POSITION: {
         Vec3 p = motionOf(item, t, item, own).position;
         size_t levels = 0;
-        for (const Item *up = item->parent(); up && levels < maxLevels; up = up->parent(), ++levels) {
+        for (const Item *up = item->parent(); up && withinChain(levels); up = up->parent(), ++levels) {
             const Motion m = motionOf(up, t, item, own);
             localToParent(p, FrameLevel{&m.rotation, &m.scaling, &m.position, &up->pivot(), &up->pivotRotation()});
         }
@@ -180,7 +191,7 @@ Vec3 Scene::paramWith(const Item *item, int code, double t, const Motion *own) {
         Vec3 v{};
         v[size_t(code == LWIP_RIGHT ? 0 : code == LWIP_UP ? 1 : 2)] = 1.0;
         size_t levels = 0;
-        for (const Item *at = item; at && levels < maxLevels; at = at->parent(), ++levels) {
+        for (const Item *at = item; at && withinChain(levels); at = at->parent(), ++levels) {
             const Motion m = motionOf(at, t, item, own);
             localToParent(v, FrameLevel{&m.rotation, &m.scaling, nullptr, nullptr, &at->pivotRotation()});
         }
@@ -190,7 +201,7 @@ Vec3 Scene::paramWith(const Item *item, int code, double t, const Motion *own) {
     case LWIP_W_UP:
     case LWIP_W_FORWARD: {
         std::vector<const Item *> chain;
-        for (const Item *at = item; at && chain.size() < maxLevels; at = at->parent()) chain.push_back(at);
+        for (const Item *at = item; at && withinChain(chain.size()); at = at->parent()) chain.push_back(at);
         Vec3 v{};
         v[size_t(code - LWIP_W_RIGHT)] = 1.0;
         for (auto it = chain.rbegin(); it != chain.rend(); ++it) {

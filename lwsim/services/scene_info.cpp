@@ -25,12 +25,18 @@ void SceneServices::fillSceneInfo() {
     r = LWSceneInfo{};
     r.name = name_.c_str();
     r.filename = fileName_.c_str();
-    long long points = 0, polygons = 0;
-    for (const auto &o : s.objects())
-        if (o->object().mesh) {
-            points += o->object().mesh->numPoints();
-            polygons += o->object().mesh->numPolygons();
-        }
+    // Modules look this record up as often as every evaluation; the mesh totals are counted
+    // again only when the scene changed.
+    if (&s != meshTotals_.scene || s.revision() != meshTotals_.revision || s.objects().size() != meshTotals_.objects) {
+        long long points = 0, polygons = 0;
+        for (const auto &o : s.objects())
+            if (o->object().mesh) {
+                points += o->object().mesh->numPoints();
+                polygons += o->object().mesh->numPolygons();
+            }
+        meshTotals_ = {&s, s.revision(), s.objects().size(), points, polygons};
+    }
+    const long long points = meshTotals_.points, polygons = meshTotals_.polygons;
     r.numPoints = points > INT32_MAX ? INT32_MAX : int(points);
     r.numPolygons = polygons > INT32_MAX ? INT32_MAX : int(polygons);
     r.frameStart = s.settings().firstFrame;

@@ -62,6 +62,12 @@ private:
     LWSceneInfo2 sceneInfo2_{};
     LWInterfaceInfo interfaceInfo_{};
     std::string name_, fileName_;
+    struct MeshTotals {
+        const Scene *scene = nullptr;
+        uint64_t revision = 0;
+        size_t objects = 0;
+        long long points = 0, polygons = 0;
+    } meshTotals_;
     std::vector<LWItemID> selection_;
 };
 
