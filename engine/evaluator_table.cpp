@@ -10,12 +10,51 @@
 // text the point step shows when they fail ("Error evaluating FOLLOWPNT"). A kind without a
 // row fails the text that holds it. Families not built yet simply have no rows.
 #include "engine/family.h"
+#include "functions/item_functions.h"
 
 namespace vantrix {
 
 namespace {
 
 constexpr EvaluatorRow kEvaluatorRows[] = {
+    {0, evaluateItemChannel, false, nullptr},  // X .. ZS, XW YW ZW
+    {23, evaluateItemLocal, false, nullptr},  // XL YL ZL
+    {43, evaluateBoneRest, false, nullptr},  // BONERL
+    {46, evaluateBoneRest, false, nullptr},  // BONERX .. BONERB
+    {47, evaluateLight, false, nullptr},  // LIGHTCON
+    {48, evaluateLight, false, nullptr},  // LIGHTEDG
+    {49, evaluateLight, false, nullptr},  // LIGHTRED
+    {50, evaluateLight, false, nullptr},  // LIGHTGRN
+    {51, evaluateLight, false, nullptr},  // LIGHTBLU
+    {52, evaluateFirstCamera, false, nullptr},  // CAMZOOM
+    {53, evaluateFirstCamera, false, nullptr},  // CAMHORZ
+    {54, evaluateFirstCamera, false, nullptr},  // CAMVERT
+    {55, evaluateFirstCamera, false, nullptr},  // CAMFL
+    {56, evaluateFirstCamera, false, nullptr},  // CAMFD
+    {57, evaluateFirstCamera, false, nullptr},  // CAMFSTP
+    {58, evaluateFirstCamera, false, nullptr},  // CAMBLR
+    {59, evaluateObjectDissolve, false, nullptr},  // OBJDIZ
+    {60, evaluateItemAxis, false, nullptr},  // UPX
+    {61, evaluateItemAxis, false, nullptr},  // UPY
+    {62, evaluateItemAxis, false, nullptr},  // UPZ
+    {63, evaluateItemAxis, false, nullptr},  // FORX
+    {64, evaluateItemAxis, false, nullptr},  // FORY
+    {65, evaluateItemAxis, false, nullptr},  // FORZ
+    {66, evaluateItemAxis, false, nullptr},  // RITX
+    {67, evaluateItemAxis, false, nullptr},  // RITY
+    {68, evaluateItemAxis, false, nullptr},  // RITZ
+    {69, evaluateMotionDirection, false, nullptr},  // MOTX
+    {70, evaluateMotionDirection, false, nullptr},  // MOTY
+    {71, evaluateMotionDirection, false, nullptr},  // MOTZ
+    {77, evaluateChan, false, nullptr},  // CHAN
+    {94, evaluateNamedCamera, false, nullptr},  // CAM2ZOOM
+    {95, evaluateNamedCamera, false, nullptr},  // CAM2HORZ
+    {96, evaluateNamedCamera, false, nullptr},  // CAM2VERT
+    {97, evaluateNamedCamera, false, nullptr},  // CAM2FL
+    {98, evaluateNamedCamera, false, nullptr},  // CAM2FD
+    {99, evaluateNamedCamera, false, nullptr},  // CAM2FSTP
+    {100, evaluateNamedCamera, false, nullptr},  // CAM2BLR
+    {101, evaluateChanVal, false, nullptr},  // CHANVAL
     {-1, nullptr, false, nullptr},
 };
 

@@ -13,6 +13,7 @@
 // of the special text. Its evaluator goes into engine/evaluator_table.cpp. Nothing else in
 // the engine changes. Families not built yet simply have no rows.
 #include "engine/family.h"
+#include "functions/item_functions.h"
 
 namespace vantrix {
 
@@ -24,9 +25,18 @@ constexpr ParserRow kParserRows[] = {
     //   (2 arguments, component 0, 1, 2).
     // 1  TMINPATH( (3 arguments; argument 3 the time; argument 2 read as a constant)
     // 2  CHANVAL( (1 argument, the time)
+    {"CHANVAL(", parseGeneric, {.kind = 101, .argCount = 1, .timeArg = 1}, false},
     // 3  CHAN( (2 arguments; argument 2 the time)
+    {"CHAN(", parseGeneric, {.kind = 77, .argCount = 2, .timeArg = 2}, false},
     // 4  TEX(, TEXR(, TEXG(, TEXB( (4 arguments; component 0..3)
     // 5  CAM2ZOOM(, CAM2HORZ(, CAM2VERT(, CAM2FL(, CAM2FD(, CAM2FSTP(, CAM2BLR( (2; argument 2 the time)
+    {"CAM2ZOOM(", parseGeneric, {.kind = 94, .argCount = 2, .timeArg = 2}, false},
+    {"CAM2HORZ(", parseGeneric, {.kind = 95, .argCount = 2, .timeArg = 2}, false},
+    {"CAM2VERT(", parseGeneric, {.kind = 96, .argCount = 2, .timeArg = 2}, false},
+    {"CAM2FL(", parseGeneric, {.kind = 97, .argCount = 2, .timeArg = 2}, false},
+    {"CAM2FD(", parseGeneric, {.kind = 98, .argCount = 2, .timeArg = 2}, false},
+    {"CAM2FSTP(", parseGeneric, {.kind = 99, .argCount = 2, .timeArg = 2}, false},
+    {"CAM2BLR(", parseGeneric, {.kind = 100, .argCount = 2, .timeArg = 2}, false},
     // 6  ABSDEG(
     // 7  EVTIME(, EVONE(, EVTIND(
     // 8  FT( (frame to time, replaced at compile time)
@@ -39,9 +49,41 @@ constexpr ParserRow kParserRows[] = {
     // 15 TBLEND(, BLEND(
     // 16 FRAC(
     // 17 UPX(, UPY(, UPZ(, FORX(, FORY(, FORZ(, RITX(, RITY(, RITZ(, MOTX(, MOTY(, MOTZ(
+    {"UPX(", parseObjectTime, {.kind = 60}, false},
+    {"UPY(", parseObjectTime, {.kind = 61}, false},
+    {"UPZ(", parseObjectTime, {.kind = 62}, false},
+    {"FORX(", parseObjectTime, {.kind = 63}, false},
+    {"FORY(", parseObjectTime, {.kind = 64}, false},
+    {"FORZ(", parseObjectTime, {.kind = 65}, false},
+    {"RITX(", parseObjectTime, {.kind = 66}, false},
+    {"RITY(", parseObjectTime, {.kind = 67}, false},
+    {"RITZ(", parseObjectTime, {.kind = 68}, false},
+    {"MOTX(", parseObjectTime, {.kind = 69}, false},
+    {"MOTY(", parseObjectTime, {.kind = 70}, false},
+    {"MOTZ(", parseObjectTime, {.kind = 71}, false},
     // 18 LIGHTCON(, LIGHTEDG(, LIGHTRED(, LIGHTGRN(, LIGHTBLU(, OBJDIZ(
+    {"LIGHTCON(", parseObjectTime, {.kind = 47}, false},
+    {"LIGHTEDG(", parseObjectTime, {.kind = 48}, false},
+    {"LIGHTRED(", parseObjectTime, {.kind = 49}, false},
+    {"LIGHTGRN(", parseObjectTime, {.kind = 50}, false},
+    {"LIGHTBLU(", parseObjectTime, {.kind = 51}, false},
+    {"OBJDIZ(", parseObjectTime, {.kind = 59}, false},
     // 19 CAMZOOM(, CAMHORZ(, CAMVERT(, CAMFL(, CAMFD(, CAMFSTP(, CAMBLR(
+    {"CAMZOOM(", parseCameraTime, {.kind = 52}, false},
+    {"CAMHORZ(", parseCameraTime, {.kind = 53}, false},
+    {"CAMVERT(", parseCameraTime, {.kind = 54}, false},
+    {"CAMFL(", parseCameraTime, {.kind = 55}, false},
+    {"CAMFD(", parseCameraTime, {.kind = 56}, false},
+    {"CAMFSTP(", parseCameraTime, {.kind = 57}, false},
+    {"CAMBLR(", parseCameraTime, {.kind = 58}, false},
     // 20 BONERH(, BONERP(, BONERB( / BONERX(, BONERY(, BONERZ(, BONERL(
+    {"BONERH(", parseBoneRest, {.kind = 46, .group = 5, .component = 0}, false},
+    {"BONERP(", parseBoneRest, {.kind = 46, .group = 5, .component = 1}, false},
+    {"BONERB(", parseBoneRest, {.kind = 46, .group = 5, .component = 2}, false},
+    {"BONERX(", parseBoneRest, {.kind = 46, .group = 1, .component = 0}, false},
+    {"BONERY(", parseBoneRest, {.kind = 46, .group = 1, .component = 1}, false},
+    {"BONERZ(", parseBoneRest, {.kind = 46, .group = 1, .component = 2}, false},
+    {"BONERL(", parseBoneRest, {.kind = 43, .group = 1, .component = 2}, false},
     // 21 SUMXW(, SUMYW(, SUMZW( / SUMH(, SUMP(, SUMB( / SUMXS(, SUMYS(, SUMZS( / SUMX(, SUMY(, SUMZ(
     // 22 ODIST(, DIST(
     // 23 SPEEDW(, SPEED(, SPDCHNGW(, SPDCHNG(
@@ -50,6 +92,21 @@ constexpr ParserRow kParserRows[] = {
     // 26 AXW(, AYW(, AZW( / AXS(, AYS(, AZS( / AX(, AY(, AZ( / AH(, AP(, AB(
     // 27 VXW(, VYW(, VZW( / VXS(, VYS(, VZS( / VX(, VY(, VZ( / VH(, VP(, VB(
     // 28 XL(, YL(, ZL( / XW(, YW(, ZW( / XS(, YS(, ZS( / X(, Y(, Z( / H(, P(, B(
+    {"XL(", parseObjectTime, {.kind = 23, .group = 8, .component = 0}, false},
+    {"YL(", parseObjectTime, {.kind = 23, .group = 8, .component = 1}, false},
+    {"ZL(", parseObjectTime, {.kind = 23, .group = 8, .component = 2}, false},
+    {"XW(", parseObjectTime, {.kind = 0, .group = 8, .component = 0}, false},
+    {"YW(", parseObjectTime, {.kind = 0, .group = 8, .component = 1}, false},
+    {"ZW(", parseObjectTime, {.kind = 0, .group = 8, .component = 2}, false},
+    {"XS(", parseObjectTime, {.kind = 0, .group = 6, .component = 0}, false},
+    {"YS(", parseObjectTime, {.kind = 0, .group = 6, .component = 1}, false},
+    {"ZS(", parseObjectTime, {.kind = 0, .group = 6, .component = 2}, false},
+    {"X(", parseObjectTime, {.kind = 0, .group = 1, .component = 0}, false},
+    {"Y(", parseObjectTime, {.kind = 0, .group = 1, .component = 1}, false},
+    {"Z(", parseObjectTime, {.kind = 0, .group = 1, .component = 2}, false},
+    {"H(", parseObjectTime, {.kind = 0, .group = 5, .component = 0}, false},
+    {"P(", parseObjectTime, {.kind = 0, .group = 5, .component = 1}, false},
+    {"B(", parseObjectTime, {.kind = 0, .group = 5, .component = 2}, false},
     {nullptr, nullptr, {}, false},
 };
 
