@@ -69,6 +69,7 @@ public:
     const std::vector<std::unique_ptr<Channel>> &channels() const { return channels_; }
     ChannelGroup *addGroup(std::string name);
     Channel *addChannel(std::string name, int type, Item *owner = nullptr, int motionIndex = -1);
+    void reserveChannels(size_t n) { channels_.reserve(n); }
     bool removeGroup(const ChannelGroup *group);
     bool removeChannel(const Channel *channel);
     ChannelGroup *findGroup(const std::string &name) const;

@@ -35,6 +35,7 @@ Item::Item(ModelRegistry *registry, ItemKind kind, std::string name)
             color_ = d.color;
         }
     group_ = std::make_unique<ChannelGroup>(registry, std::string(), nullptr, this);
+    group_->reserveChannels(kMotionChannels);
     for (int i = 0; i < kMotionChannels; ++i) {
         motion_[i] = group_->addChannel(kMotionChannelNames[i], motionChannelType(i), this, i);
         // A new item rests at the origin with unit scale: one key at time 0.
