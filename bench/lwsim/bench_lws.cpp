@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -84,11 +85,16 @@ std::string generatedScene(size_t items) {
     return s;
 }
 
+// Read as the scene reader reads a file: its size, then one read.
 std::string readBytes(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    std::string text(size_t(std::max<std::streamoff>(size, 0)), '\0');
+    in.read(text.data(), std::streamsize(text.size()));
+    text.resize(size_t(in.gcount()));
+    return text;
 }
 
 void writeBytes(const std::string &path, const std::string &text) {

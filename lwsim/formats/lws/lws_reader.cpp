@@ -273,6 +273,7 @@ ReadResult Reader::run() {
 
 void Reader::enterItem(Item *item, uint32_t fileId) {
     auto lines = std::make_unique<ItemLines>();
+    lines->segments.reserve(16);
     lines->bytes = bytes_;
     lines->serial = item->serial();
     lines->fileId = fileId;

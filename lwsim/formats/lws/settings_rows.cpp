@@ -91,8 +91,7 @@ bool showDiffers(const Item &item) {
 }
 
 bool parseName(Item &item, std::string_view values, const RowContext &) {
-    if (values.empty()) return false;
-    item.setName(std::string(values));
+    if (!values.empty()) item.setName(std::string(values));  // an empty name keeps the default
     return true;
 }
 void formatName(std::string &out, const Item &item, const RowContext &) { out += item.name(); }
