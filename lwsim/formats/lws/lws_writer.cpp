@@ -107,6 +107,7 @@ private:
     RowContext ctx_;
     std::string out_;
     std::vector<uint32_t> written_;  // attachment serials written for the current item
+    std::vector<uint32_t> placed_;   // serials of the current item's blocks among its lines
     std::unordered_map<std::string, int> numbers_;
     ModelRegistry scratchRegistry_;
     std::unique_ptr<Item> scratch_[4];
@@ -227,10 +228,21 @@ void Writer::items(ItemKind kind) {
 
 void Writer::item(const Item &item) {
     const auto *lines = dynamic_cast<const ItemLines *>(item.fileData());
-    if (!numbers_.empty()) numbers_.clear();
+    // Bones are written from inside their object's lines: the object's state comes back after.
+    auto numbers = std::move(numbers_);
+    auto written = std::move(written_);
+    auto placed = std::move(placed_);
+    numbers_.clear();
     written_.clear();
+    placed_.clear();
+    if (ours(lines))
+        for (const Segment &s : lines->segments)
+            if (s.role == Role::Plugin && s.attachment) placed_.push_back(s.attachment);
     if (ours(lines)) fromLines(item, *lines);
     else generate(item);
+    numbers_ = std::move(numbers);
+    written_ = std::move(written);
+    placed_ = std::move(placed);
     if (sink_ && out_.size() >= kFlushAt) flush();
 }
 
@@ -462,8 +474,10 @@ void Writer::extras(const Item &item, const ItemLines *lines) {
         const Item *to = linkOf(item, k);
         if (to && !hasLink[int(k)]) linkLine(item, k, version_ < 3, to);
     }
+    // Handlers whose blocks stand later among the lines are written there.
     auto unwritten = [&](const HandlerAttachment &h) {
-        return std::find(written_.begin(), written_.end(), h.serial()) == written_.end();
+        return std::find(written_.begin(), written_.end(), h.serial()) == written_.end() &&
+               std::find(placed_.begin(), placed_.end(), h.serial()) == placed_.end();
     };
     for (const auto &h : item.motionHandlers())
         if (unwritten(*h)) pluginBlock(&item, *h);

@@ -692,6 +692,31 @@ TEST(PluginBlocks, HandlersAttachedAfterReadingAreWrittenAndRemovedOnesDropped) 
     EXPECT_EQ(b.objects()[1]->motionChannel(8).handlers().size(), 1u);
 }
 
+TEST(PluginBlocks, BlocksAfterAnObjectsBonesStayOnceAndInPlace) {
+    // An object's displacement block after its bones: bound, it is written once, after the bones.
+    const std::string text = "LWSC\n5\n\nLoadObjectLayer 1 10000000 a.lwo\nPlugin DisplacementHandler 1 Wiggle\nfirst\nEndPlugin\n"
+                             "\nAddBone 40000000\nBoneName B\n\nShadowOptions 7\nPlugin DisplacementHandler 2 Wiggle\nsecond\nEndPlugin\n";
+    std::vector<std::string> seen;
+    lws::ReadOptions o;
+    o.bindPlugin = [&](const lws::PluginBlock &b, const lws::PluginOwner &w) { return bindFakes(b, w, seen); };
+    Scene a;
+    readOk(a, text, o);
+    ASSERT_EQ(a.objects()[0]->displacementHandlers().size(), 2u);
+    a.objects()[0]->setPivot({1, 0, 0});  // the object's lines are written from the model
+    const std::string written = lws::writeSceneText(a);
+    const size_t bone = written.find("AddBone");
+    const size_t second = written.find("second");
+    EXPECT_NE(bone, std::string::npos);
+    EXPECT_LT(written.find("Plugin DisplacementHandler 1 Wiggle\nfirst\nsaved 1"), bone) << written;
+    EXPECT_GT(second, bone) << written;
+    EXPECT_NE(written.find("Plugin DisplacementHandler 2 Wiggle\nsecond\nsaved 1"), std::string::npos) << written;
+    EXPECT_EQ(written.find("second", second + 1), std::string::npos) << written;
+    Scene b;
+    readOk(b, written, o);
+    scenecheck::expectSameScene(a, b);
+    EXPECT_EQ(b.objects()[0]->displacementHandlers().size(), 2u);
+}
+
 // ---- files
 
 TEST(Files, WriteIsAtomicAndReadNamesTheFile) {
