@@ -344,6 +344,11 @@ const ItemRow kItemRows[] = {
     {"BoneRestLength", kBone, true, BONE1(double, restLength)::parse, BONE1(double, restLength)::format,
      BONE1(double, restLength)::differs},
     {"BoneType", kBone, true, BONE1(int, type)::parse, BONE1(int, type)::format, BONE1(int, type)::differs},
+    // The limited range's inner and outer radius.
+    {"BoneMinRange", kBone, true, BONE1(double, innerLimit)::parse, BONE1(double, innerLimit)::format,
+     BONE1(double, innerLimit)::differs},
+    {"BoneMaxRange", kBone, true, BONE1(double, outerLimit)::parse, BONE1(double, outerLimit)::format,
+     BONE1(double, outerLimit)::differs},
 };
 
 bool sceneInt(std::string_view values, int &out) {

@@ -63,6 +63,8 @@ BoneRestPosition 0 0.25 0
 BoneRestDirection 0 90 0
 BoneRestLength 0.5
 BoneType 1
+BoneMinRange 0.125
+BoneMaxRange 0.75
 
 AddBone 40010000
 BoneName Lower
@@ -148,6 +150,8 @@ BoneRestPosition 0 0.25 0
 BoneRestDirection 0 90 0
 BoneRestLength 0.5
 BoneType 1
+BoneMinRange 0.125
+BoneMaxRange 0.75
 
 AddBone
 BoneName Lower
@@ -214,6 +218,8 @@ void expectFixtureValues(const Scene &s) {
     EXPECT_NEAR(upper.bone().restRotation[1], kPi / 2, 1e-12);
     EXPECT_EQ(upper.bone().restLength, 0.5);
     EXPECT_EQ(upper.bone().type, 1);
+    EXPECT_EQ(upper.bone().innerLimit, 0.125);
+    EXPECT_EQ(upper.bone().outerLimit, 0.75);
     EXPECT_TRUE(upper.bone().active);
     EXPECT_EQ(lower.name(), "Lower");
     EXPECT_EQ(lower.parent(), &upper);

@@ -57,6 +57,8 @@ inline void expectSameItem(const Item &a, const Item &b, double tol = 0) {
     EXPECT_EQ(a.bone().restLength, b.bone().restLength) << w;
     EXPECT_EQ(a.bone().active, b.bone().active) << w;
     EXPECT_EQ(a.bone().type, b.bone().type) << w;
+    EXPECT_EQ(a.bone().innerLimit, b.bone().innerLimit) << w;
+    EXPECT_EQ(a.bone().outerLimit, b.bone().outerLimit) << w;
     for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(a.light().color[i], b.light().color[i], 1e-12) << w;
     EXPECT_EQ(a.light().intensity, b.light().intensity) << w;
     EXPECT_EQ(a.light().type, b.light().type) << w;
