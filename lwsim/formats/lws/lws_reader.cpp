@@ -948,6 +948,7 @@ std::vector<PluginBlock> keptPluginBlocks(const Scene &scene, const Item *item, 
             b.number = int(n);
             b.serverName = std::string(server);
             b.fileName = scene.fileName();
+            b.line = 1 + int(std::count(bytes->begin(), bytes->begin() + long(s.begin), '\n'));
             for (size_t i = 1; i + 1 < lines.size(); ++i) b.lines.emplace_back(lines[i]);
             blocks.push_back(std::move(b));
         }

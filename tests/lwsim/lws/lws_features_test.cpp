@@ -574,6 +574,9 @@ TEST(PluginBlocks, UnloadedServersAreKeptAndWrittenBackInPlace) {
     const auto item = lws::keptPluginBlocks(b, b.objects()[0].get());
     ASSERT_EQ(item.size(), 2u);
     EXPECT_EQ(item[1].serverName, "Absent");
+    EXPECT_EQ(item[1].number, 2);
+    EXPECT_EQ(item[1].line, 26);  // in the written file: the changed envelope holds one key more
+    EXPECT_EQ(lws::keptPluginBlocks(a, a.objects()[0].get())[1].line, 25);  // in the file it was read from
     EXPECT_EQ(item[1].lines, std::vector<std::string>{"state with  two  blanks"});
     const auto chan = lws::keptPluginBlocks(b, b.objects()[0].get(), &b.objects()[0]->motionChannel(1));
     ASSERT_EQ(chan.size(), 1u);
