@@ -159,7 +159,7 @@ private:
     bool line(std::string_view word, std::string_view rest);
     bool startItem(std::string_view word, std::string_view rest);
     void enterItem(Item *item, uint32_t fileId);
-    bool motionBlock(std::string_view word, std::string_view rest);
+    bool motionBlock(std::string_view rest);
     bool oldMotion();
     bool channel(std::string_view rest);
     bool plugin(std::string_view rest, int channel, Item *owner);
@@ -324,7 +324,7 @@ bool Reader::line(std::string_view word, std::string_view rest) {
             return true;
         }
     } else {
-        if (kw == Keyword::Motion) return motionBlock(word, rest);
+        if (kw == Keyword::Motion) return motionBlock(rest);
         if (kw == Keyword::Channel) return channel(rest);
         if (kw == Keyword::Link) return link(word, rest);
         const int row = kw == Keyword::Other ? findItemRow(word, item_->kind()) : -1;
@@ -436,8 +436,7 @@ void Reader::findObject(Item *object) {
     options_.loadObject(*object);
 }
 
-bool Reader::motionBlock(std::string_view word, std::string_view rest) {
-    (void)word;
+bool Reader::motionBlock(std::string_view rest) {
     if (rest == "(unnamed)" || version_ < 3) return oldMotion();
     const uint32_t begin = lineBegin_;
     // "NumChannels n" on the next line belongs to the header.
@@ -619,13 +618,11 @@ bool Reader::channel(std::string_view rest) {
 bool Reader::plugin(std::string_view rest, int channel, Item *owner) {
     const int first = lineNo_;
     const uint32_t begin = lineBegin_;
-    std::string_view w[3];
     std::string_view after;
     const std::string_view cls = firstWord(rest, &after);
     std::string_view server;
     const std::string_view num = firstWord(after, &server);
     long long n = 0;
-    (void)w;
     if (cls.empty() || !parseInt(num, n) || n < 0 || n > 1'000'000 || server.empty())
         return fail("malformed plug-in line " + quoted() + " (expected \"Plugin <class> <n> <server>\")");
     PendingPlugin p;
@@ -636,13 +633,11 @@ bool Reader::plugin(std::string_view rest, int channel, Item *owner) {
     p.block.serverName = std::string(server);
     p.block.fileName = fileName_;
     p.block.line = first;
-    const uint32_t bodyBegin = lineEnd_;
     while (true) {
         if (!nextLine())
             return fail("the file ends inside the plug-in block \"" + p.block.serverName + "\" opened at line " + std::to_string(first) + " (no \"EndPlugin\")", lineNo_);
         if (trim(line_) == "EndPlugin") break;
     }
-    (void)bodyBegin;
     auto &segs = out();
     Segment s;
     s.role = Role::Plugin;
@@ -909,7 +904,6 @@ ReadResult readScene(Scene &scene, const std::string &path, const ReadOptions &o
 
 std::vector<PluginBlock> keptPluginBlocks(const Scene &scene, const Item *item, const Channel *channel) {
     std::vector<PluginBlock> blocks;
-    const std::vector<Segment> *segs = nullptr;
     FileBytes bytes;
     std::vector<const std::vector<Segment> *> lists;
     if (item) {
@@ -924,7 +918,6 @@ std::vector<PluginBlock> keptPluginBlocks(const Scene &scene, const Item *item, 
         for (const auto &e : sl->entries)
             if (e.kind == Entry::Kind::Lines) lists.push_back(&e.segments);
     }
-    (void)segs;
     const int wanted = channel && channel->owner() == item ? channel->motionIndex() : -1;
     for (const auto *list : lists)
         for (const Segment &s : *list) {
