@@ -1,0 +1,180 @@
+// The item functions through the lwsim program: scene files whose items follow, lag and
+// mirror each other play under vantrix.p and equation.p loaded by dlopen.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "vantrix_session.h"
+
+namespace vantrix::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string env(const char *name) {
+    const char *v = std::getenv(name);
+    return v ? v : "";
+}
+
+std::string slurp(const fs::path &p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string quoted(const std::string &s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+struct Result {
+    int status = -1;
+    std::string out, err;
+};
+
+// lwsim play on the scene with the build's two modules; CSV on stdout.
+Result play(const TempDir &dir, const std::string &scene, const std::string &frames) {
+    const fs::path modules = dir.path() / "modules";
+    fs::create_directories(modules);
+    for (const char *m : {"vantrix.p", "equation.p"}) fs::copy_file(fs::path(env("LW_BIN_DIR")) / m, modules / m);
+    fs::create_directories(dir.path() / "data" / "lwsim");  // the install folder, for the options file
+    const fs::path out = dir.path() / "stdout.txt", err = dir.path() / "stderr.txt";
+    const std::string command = "XDG_DATA_HOME=" + quoted((dir.path() / "data").string()) + " " +
+                                quoted(env("LW_BIN_DIR") + "/lwsim") + " play " + quoted(scene) + " --modules " +
+                                quoted(modules.string()) + " --csv --frames " + frames + " >" + quoted(out.string()) +
+                                " 2>" + quoted(err.string());
+    Result r;
+    const int raw = std::system(command.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = slurp(out);
+    r.err = slurp(err);
+    return r;
+}
+
+// CSV rows by "frame item" -> the nine channel values (rotations in degrees).
+std::map<std::string, std::vector<double>> rows(const std::string &csv) {
+    std::map<std::string, std::vector<double>> out;
+    std::istringstream in(csv);
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string frame, item, v;
+        std::getline(fields, frame, ',');
+        std::getline(fields, item, ',');
+        std::vector<double> values;
+        while (std::getline(fields, v, ',')) values.push_back(std::strtod(v.c_str(), nullptr));
+        out[frame + " " + item] = values;
+    }
+    return out;
+}
+
+// A null with keyed X (pairs of time, value; linear) and an optional Vantrix block.
+std::string null(int index, const std::string &name, const std::vector<std::pair<double, double>> &xKeys,
+                 const std::vector<std::string> &block = {}) {
+    std::ostringstream s;
+    s << "AddNullObject 1000000" << index << " " << name << "\nObjectMotion\nNumChannels 9\n";
+    for (int c = 0; c < 9; ++c) {
+        s << "Channel " << c << "\n{ Envelope\n";
+        if (c == 0) {
+            s << "  " << xKeys.size() << "\n";
+            for (const auto &[t, v] : xKeys) s << "  Key " << v << " " << t << " 3 0 0 0 0 0 0\n";
+        } else {
+            s << "  1\n  Key " << (c >= 6 ? 1 : 0) << " 0 0 0 0 0 0 0 0\n";
+        }
+        s << "  Behaviors 1 1\n}\n";
+    }
+    if (!block.empty()) {
+        s << "Plugin ItemMotionHandler 1 Vantrix\nVER=2\n";
+        for (const std::string &l : block) s << l << "\n";
+        s << "EndofData\nEndPlugin\n";
+    }
+    return s.str() + "\n";
+}
+
+TEST(PlayItemFunctions, BallMovesAtTwiceBoxsXOfHalfASecondEarlier) {
+    TempDir dir;
+    const fs::path scene = dir.path() / "follow.lws";
+    std::ofstream(scene) << "LWSC\n5\n\nFirstFrame 0\nLastFrame 60\nFrameStep 15\nFramesPerSecond 30\n\n"
+                         << null(0, "Box", {{0.0, 0.0}, {2.0, 4.0}})
+                         << null(1, "Ball", {{0.0, 0.0}}, {"X=X(Box,t-0.5)*2"});
+    const Result r = play(dir, scene.string(), "0:60:15");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const auto got = rows(r.out);
+    struct Case {
+        const char *row;
+        double x;
+    };
+    const Case cases[] = {{"0 Ball", 0}, {"15 Ball", 0}, {"30 Ball", 2}, {"45 Ball", 4}, {"60 Ball", 6},
+                          {"30 Box", 2}, {"60 Box", 4}};
+    for (const Case &c : cases) {
+        ASSERT_TRUE(got.count(c.row)) << c.row << "\n" << r.out;
+        EXPECT_NEAR(got.at(c.row)[0], c.x, 1e-5) << c.row;
+    }
+}
+
+// The showcase of make demo, as its README line describes it: the Satellite turns on the
+// Turntable; Chaser is where it was half a second ago and Caboose where Chaser was half a
+// second before that; Mirror mirrors it across the YZ plane and turns the other way; Shadow
+// lies flat under it and shrinks as it rises; Rider, under the turned and scaled Rack, sits
+// on it through local coordinates.
+TEST(PlayItemFunctions, ShowcaseItemsFollowLagAndMirrorTheSatellite) {
+    TempDir dir;
+    const Result r = play(dir, env("LW_SOURCE_DIR") + "/examples/followers.lws", "0:60:5");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const auto got = rows(r.out);
+    auto at = [&](int frame, const char *item) {
+        const std::string key = std::to_string(frame) + " " + item;
+        EXPECT_TRUE(got.count(key)) << key << "\n" << r.out;
+        return got.count(key) ? got.at(key) : std::vector<double>(9, 0.0);
+    };
+    // The Satellite's world position: (2, y, 0) turned by the Turntable's heading.
+    auto satellite = [&](int frame) {
+        const double h = at(frame, "Turntable")[3] * M_PI / 180, y = at(frame, "Satellite")[1];
+        return std::vector<double>{2 * std::cos(h), y, -2 * std::sin(h)};
+    };
+    constexpr double kTol = 1e-5;  // the table prints six decimals
+    const double rack = M_PI / 6;
+    for (int f = 0; f <= 60; f += 5) {
+        const std::vector<double> w = satellite(f);
+        if (f >= 15) {
+            const std::vector<double> was = satellite(f - 15), chaser = at(f, "Chaser");
+            const std::vector<double> chaserWas = at(f - 15, "Chaser"), caboose = at(f, "Caboose");
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_NEAR(chaser[size_t(k)], was[size_t(k)], kTol) << "Chaser " << f << " " << k;
+                EXPECT_NEAR(caboose[size_t(k)], chaserWas[size_t(k)], kTol) << "Caboose " << f << " " << k;
+            }
+        }
+        const std::vector<double> mirror = at(f, "Mirror"), shadow = at(f, "Shadow"), rider = at(f, "Rider");
+        EXPECT_NEAR(mirror[0], -w[0], kTol) << f;
+        EXPECT_NEAR(mirror[1], w[1], kTol) << f;
+        EXPECT_NEAR(mirror[2], w[2], kTol) << f;
+        EXPECT_NEAR(mirror[3], -at(f, "Turntable")[3], kTol) << f;
+        EXPECT_NEAR(shadow[0], w[0], kTol) << f;
+        EXPECT_NEAR(shadow[1], 0.0, kTol) << f;
+        EXPECT_NEAR(shadow[2], w[2], kTol) << f;
+        EXPECT_NEAR(shadow[6], 0.5 - w[1] * 0.5, kTol) << f;
+        // The Rack stands at (0, 1, 3), heading 30 degrees, scaled 2.
+        const double dx = w[0], dy = w[1] - 1, dz = w[2] - 3;
+        EXPECT_NEAR(rider[0], (dx * std::cos(rack) - dz * std::sin(rack)) / 2, kTol) << f;
+        EXPECT_NEAR(rider[1], dy / 2, kTol) << f;
+        EXPECT_NEAR(rider[2], (dx * std::sin(rack) + dz * std::cos(rack)) / 2, kTol) << f;
+    }
+    // Something moves: the Chaser has gone round by the last frame.
+    EXPECT_GT(std::fabs(at(30, "Chaser")[2] - at(0, "Chaser")[2]), 1.0);
+}
+
+}  // namespace
+}  // namespace vantrix::test
