@@ -87,13 +87,15 @@ public:
     Reader(Scene &scene, std::string text, const std::string &fileName, const ReadOptions &options)
         : scene_(scene), options_(options), fileName_(fileName) {
         auto bytes = std::make_shared<std::string>(std::move(text));
-        if (!bytes->empty() && bytes->back() != '\n') *bytes += (bytes->find("\r\n") != std::string::npos) ? "\r\n" : "\n";
+        // The first line's end is the file's; a last line without one gets it.
+        const size_t nl = bytes->find('\n');
+        crlf_ = nl != std::string::npos && nl > 0 && (*bytes)[nl - 1] == '\r';
+        if (!bytes->empty() && bytes->back() != '\n') *bytes += crlf_ ? "\r\n" : "\n";
         bytes_ = bytes;
         sl_ = new SceneLines;
         scene_.setFileData(std::unique_ptr<FileData>(sl_));
         sl_->bytes = bytes_;
-        const size_t nl = bytes_->find('\n');
-        if (nl != std::string::npos && nl > 0 && (*bytes_)[nl - 1] == '\r') sl_->eol = "\r\n";
+        sl_->eol = crlf_ ? "\r\n" : "\n";
         sl_->entries.emplace_back();
     }
 
@@ -109,7 +111,8 @@ private:
         lineBegin_ = uint32_t(pos_);
         lineEnd_ = uint32_t(nl + 1);
         line_ = std::string_view(b).substr(pos_, nl - pos_);
-        if (!line_.empty() && line_.back() == '\r') line_.remove_suffix(1);
+        // The file's line end is taken off; a carriage return of an LF file stays in the line.
+        if (crlf_ && !line_.empty() && line_.back() == '\r') line_.remove_suffix(1);
         pos_ = nl + 1;
         ++lineNo_;
         return true;
@@ -174,6 +177,7 @@ private:
     std::string fileName_;
     FileBytes bytes_;
     SceneLines *sl_ = nullptr;
+    bool crlf_ = false;
     size_t pos_ = 0;
     uint32_t lineBegin_ = 0, lineEnd_ = 0;
     std::string_view line_;
@@ -813,7 +817,7 @@ void Reader::bindPlugins() {
             size_t nl = body.find('\n');
             std::string_view l = body.substr(0, nl);
             body = nl == std::string_view::npos ? std::string_view() : body.substr(nl + 1);
-            if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+            if (crlf_ && !l.empty() && l.back() == '\r') l.remove_suffix(1);
             if (body.empty()) break;  // the EndPlugin line
             p.block.lines.emplace_back(l);
         }
@@ -906,6 +910,8 @@ std::vector<PluginBlock> keptPluginBlocks(const Scene &scene, const Item *item, 
     std::vector<PluginBlock> blocks;
     FileBytes bytes;
     std::vector<const std::vector<Segment> *> lists;
+    const auto *sceneLines = dynamic_cast<const SceneLines *>(scene.fileData());
+    const bool crlf = sceneLines && sceneLines->eol == "\r\n";
     if (item) {
         const auto *lines = dynamic_cast<const ItemLines *>(item->fileData());
         if (!lines || lines->serial != item->serial()) return blocks;
@@ -929,7 +935,7 @@ std::vector<PluginBlock> keptPluginBlocks(const Scene &scene, const Item *item, 
                 size_t nl = text.find('\n');
                 std::string_view l = text.substr(0, nl);
                 text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
-                if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+                if (crlf && !l.empty() && l.back() == '\r') l.remove_suffix(1);
                 lines.push_back(l);
             }
             if (lines.size() < 2) continue;

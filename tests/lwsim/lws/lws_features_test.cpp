@@ -471,6 +471,20 @@ Channel 0
     scenecheck::expectSameScene(a, b);
 }
 
+TEST(Envelopes, CarriageReturnsOfAnLfFileStayInTheirLines) {
+    // A kept line ending in a carriage return, inside an envelope that is written from the
+    // model: each write must give the same line back, not one return fewer.
+    std::string text = "LWSC\n5\n\nAddNullObject 10000000 N\nObjectMotion\nNumChannels 1\nChannel 0\n{ Envelope\n  1\n"
+                       "  Key 2 0 0 0 0 0 0 0 0\n  Behaviors 1 1\n  Flag\r\r\n}\n";
+    for (int round = 0; round < 3; ++round) {
+        Scene a;
+        readOk(a, text);
+        a.objects()[0]->motionChannel(0).envelope().addKey(round + 1.0, 5);
+        text = lws::writeSceneText(a);
+        EXPECT_NE(text.find("  Flag\r\r\n"), std::string::npos) << round << ": " << text;
+    }
+}
+
 TEST(Envelopes, ChangedChannelOfAnItemWithoutItIsAdded) {
     // The file names only channel 0; a key added to channel 7 must be written too.
     const std::string text = "LWSC\n5\n\nAddNullObject 10000000 N\nObjectMotion\nNumChannels 1\nChannel 0\n{ Envelope\n  1\n"
