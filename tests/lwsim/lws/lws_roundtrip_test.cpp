@@ -209,6 +209,27 @@ TEST(SceneValues, OlderFormReadsToTheSameMotion) {
         }
 }
 
+TEST(SceneValues, QuickDrawMotionAgreesInBothForms) {
+    // Every channel of every item, sampled over the animation: the numeric form (seven digits,
+    // angles in degrees) gives the same curves as the item-ID form.
+    Scene ids, numbers;
+    readOk(ids, slurp(testdata() / "QuickDraw v.2.2.lws"), "QuickDraw v.2.2.lws");
+    readOk(numbers, slurp(testdata() / "QuickDraw v.2.2_oldformat_56.lws"), "QuickDraw v.2.2_oldformat_56.lws");
+    int samples = 0;
+    for (ItemKind k : {ItemKind::Object, ItemKind::Light, ItemKind::Camera}) {
+        ASSERT_EQ(ids.itemsOf(k).size(), numbers.itemsOf(k).size());
+        for (size_t i = 0; i < ids.itemsOf(k).size(); ++i)
+            for (int c = 0; c < (k == ItemKind::Camera ? 6 : kMotionChannels); ++c) {
+                const Envelope &a = ids.itemsOf(k)[i]->motionChannel(c).envelope();
+                const Envelope &b = numbers.itemsOf(k)[i]->motionChannel(c).envelope();
+                EXPECT_EQ(a.keys().size(), b.keys().size()) << ids.itemsOf(k)[i]->name() << " channel " << c;
+                for (double t = 0; t < 3; t += 0.1, ++samples)
+                    EXPECT_NEAR(a.evaluate(t), b.evaluate(t), 1e-5) << ids.itemsOf(k)[i]->name() << " channel " << c << " t " << t;
+            }
+    }
+    EXPECT_GT(samples, 4000);
+}
+
 TEST(SceneValues, QuickDrawParentsAndGoalsInBothForms) {
     // The same rig in the item-ID form (version 3) and the numeric form (version 2).
     Scene ids, numbers;
