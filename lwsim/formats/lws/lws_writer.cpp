@@ -459,9 +459,12 @@ void Writer::extras(const Item &item, const ItemLines *lines) {
     if (lines)
         for (const Segment &s : lines->segments) {
             if (s.role == Role::Link) hasLink[int(s.link)] = true;
-            if (s.role == Role::Setting) rows.push_back(reinterpret_cast<const void *>(itemRow(s.aux).parse));
+            if (s.role == Role::Setting && !(lines->serial == item.serial() && lines->revision == item.revision()))
+                rows.push_back(reinterpret_cast<const void *>(itemRow(s.aux).parse));
         }
-    for (int r = 0; r < itemRowCount(); ++r) {
+    // Settings change only with the item's revision: an unchanged item has none to add.
+    const bool fresh = lines && lines->serial == item.serial() && lines->revision == item.revision();
+    for (int r = 0; r < itemRowCount() && !fresh; ++r) {
         const ItemRow &row = itemRow(r);
         if (!row.current || !(row.kinds & kindBit(item.kind()))) continue;
         if (std::find(rows.begin(), rows.end(), reinterpret_cast<const void *>(row.parse)) != rows.end()) continue;
