@@ -95,7 +95,9 @@ void Envelope::setBehaviors(int pre, int post) {
 }
 
 void Envelope::sortKeys() {
-    std::stable_sort(keys_.begin(), keys_.end(), [](const Key &a, const Key &b) { return a.time < b.time; });
+    // Keys are nearly always in order already; stable_sort would allocate its buffer anyway.
+    const auto byTime = [](const Key &a, const Key &b) { return a.time < b.time; };
+    if (!std::is_sorted(keys_.begin(), keys_.end(), byTime)) std::stable_sort(keys_.begin(), keys_.end(), byTime);
 }
 
 void Envelope::setKeys(std::vector<Key> keys) {
