@@ -159,14 +159,19 @@ void BM_ReadAndWriteBytes(benchmark::State &state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.bytes));
 }
 
-BENCHMARK(BM_ReadAndWriteScene)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadAndWriteBytes)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// A few seconds each, so that the large scene runs more than once and its mean is steady.
+BENCHMARK(BM_ReadAndWriteScene)->Arg(10000)->Arg(100000)->MinTime(3.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndWriteBytes)->Arg(10000)->Arg(100000)->MinTime(3.0)->Unit(benchmark::kMillisecond);
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override {
         for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration) {
+                std::string name = run.benchmark_name();
+                name = name.substr(0, name.find("/min_time"));
+                times[name] = run.GetAdjustedRealTime();
+            }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
