@@ -123,13 +123,30 @@ bool placeholderPass(ModuleState &state, ExprInstance &inst, TextSpan text, cons
     return false;
 }
 
+bool holdsTokenOrPlaceholder(std::string_view text) noexcept {
+    for (const char c : text)
+        if (c == '#' || c == '%') return true;
+    return false;
+}
+
+// A compiled text without "#" and "%" is what evaluateText would make of it, so it goes to
+// ExpressEval as it stands (only evaluateText's depth limit applies); any other is rewritten
+// in a work buffer that receives just the text's bytes.
 template <std::size_t N>
 bool evaluateInto(ModuleState &state, ExprInstance &inst, const FixedText<N> &compiled, const EvalContext &ctx,
                   double &result) {
     if (compiled.empty()) return false;
-    FixedText<N> work = compiled;
-    if (!evaluateText(state, inst, work.span(), ctx)) return false;
-    result = expressEvaluate(inst, work.c_str(), ctx.x, ctx.y, ctx.z, ctx.time);
+    const std::string_view text = compiled.view();
+    if (!holdsTokenOrPlaceholder(text)) {
+        if (state.evaluateDepth >= kMaxEvaluateDepth) return false;
+        result = expressEvaluate(inst, compiled.c_str(), ctx.x, ctx.y, ctx.z, ctx.time);
+        return true;
+    }
+    char work[N + 1];
+    std::memcpy(work, text.data(), text.size());
+    work[text.size()] = '\0';
+    if (!evaluateText(state, inst, TextSpan(work, N), ctx)) return false;
+    result = expressEvaluate(inst, work, ctx.x, ctx.y, ctx.z, ctx.time);
     return true;
 }
 
@@ -154,8 +171,16 @@ int evaluateText(ModuleState &state, ExprInstance &inst, TextSpan text, int fram
     return evaluateText(state, inst, text, EvalContext{frame, x, y, z, time, channel});
 }
 
+// The texts of an instance lie a line or more apart and most are empty: asking for all their
+// first bytes at once lets the memory fetch them together instead of one after the other.
+template <std::size_t N>
+void prefetchTexts(const FixedText<N> *texts, int count) noexcept {
+    for (int k = 0; k < count; ++k) __builtin_prefetch(texts[k].c_str());
+}
+
 void evaluateVariables(ModuleState &state, ExprInstance &inst, int frame, double time, double x, double y,
                        double z) {
+    prefetchTexts(inst.compiledVariableText, kVariableCount);
     for (double &v : inst.variableValues) v = 0.0;
     for (int &done : inst.channelDone) done = 0;
     for (int k = 0; k < kVariableCount; ++k) {
@@ -183,8 +208,10 @@ void applySpecialFunctions(ModuleState &state, ExprInstance &inst, const EvalCon
 }
 
 int applyPointStep(ModuleState &state, ExprInstance &inst, const EvalContext &ctx) {
-    SpecialText work;
-    bool copied = false;  // most instances have no point function: no copy for them
+    // Most instances have no point function: the work buffer is filled only for one.
+    char workBuffer[kSpecialTextCapacity + 1];
+    TextSpan work(workBuffer, kSpecialTextCapacity);
+    bool copied = false;
     EvalContext special = ctx;
     special.channel = kSpecialContext;
     const int used = inst.slotCount < inst.slots.capacity() ? inst.slotCount : inst.slots.capacity();
@@ -193,12 +220,13 @@ int applyPointStep(ModuleState &state, ExprInstance &inst, const EvalContext &ct
         const EvaluatorRow *row = state.evaluators.find(slot.kind);
         if (!row || !row->pointFailure || !row->evaluate) continue;
         if (!copied) {
-            work = inst.compiledSpecialText.view();
+            work.clear();
+            work.assign(inst.compiledSpecialText.view());
             copied = true;
         }
         const std::size_t at = work.view().find(placeholderText(i).view());
         const bool found = at != std::string_view::npos;
-        if (!evaluateSlotAt(state, inst, *row, slot, work.span(), found ? at : work.size(), found ? 4 : 0, special)) {
+        if (!evaluateSlotAt(state, inst, *row, slot, work, found ? at : work.size(), found ? 4 : 0, special)) {
             showError(state, inst, "Vantrix: ERROR!", row->pointFailure);
             return 0;
         }
@@ -221,6 +249,7 @@ void applyLimits(ExprInstance &inst, int channelCount) noexcept {
 int evaluateInstance(ModuleState &state, ExprInstance &inst, int frame, double time, double x, double y, double z) {
     if (!inst.host.expressEval || !inst.host.expressEval->evaluate) return 0;
     const int channels = channelTextCount(inst.kind);
+    prefetchTexts(inst.compiledChannelText, channels < kChannelCount ? channels : kChannelCount);
     evaluateVariables(state, inst, frame, time, x, y, z);
     evaluateChannels(state, inst, channels, frame, time, x, y, z);
     const EvalContext ctx{frame, x, y, z, time, kSpecialContext};

@@ -1,11 +1,16 @@
 #include "equation/evaluator.h"
 
+#include "equation/program.h"
+#include "equation/program_cache.h"
 #include "equation/vocabulary.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <system_error>
 
@@ -37,7 +42,7 @@ constexpr std::size_t kMaxName = 32;
 
 struct Variable {
     std::string_view name;
-    int index;  // into Parser::variables
+    int index;  // x 0, y 1, z 2, t 3
 };
 constexpr std::array<Variable, 4> kVariables = {{{"t", 3}, {"x", 0}, {"y", 1}, {"z", 2}}};
 
@@ -48,8 +53,9 @@ bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 const Variable *findVariable(std::string_view name) {
+    if (name.size() != 1) return nullptr;
     for (const Variable &v : kVariables)
-        if (v.name == name) return &v;
+        if (v.name[0] == name[0]) return &v;
     return nullptr;
 }
 
@@ -83,24 +89,160 @@ double outOfRangeValue(const char *s, const char *e) {
     return magnitude + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
 }
 
-// Recursive descent that computes as it parses. On the first fault it records where and why
-// and jumps to the end of the text, so every loop ends at once.
+// What the parser does with what it reads. Compute works out each value at once; Emit
+// appends the operation that will work it out to a program. Both see the same calls in the
+// same order, so a program repeats exactly what Compute would have computed.
+struct Compute {
+    using Value = double;
+    const double *variables;  // x, y, z, t
+
+    static Value zero() { return 0.0; }
+    static Value number(double v) { return v; }
+    Value variable(int index) const { return variables[index]; }
+    static Value add(Value a, Value b) { return detail::add(a, b); }
+    static Value subtract(Value a, Value b) { return detail::subtract(a, b); }
+    static Value multiply(Value a, Value b) { return detail::multiply(a, b); }
+    static Value divide(Value a, Value b) { return detail::divide(a, b); }
+    static Value negate(Value v) { return -v; }
+    static Value power(Value base, Value exponent) { return std::pow(base, exponent); }
+    static Value call(const Function *f, const Value *args) { return f->call(args); }
+};
+
+struct Emit {
+    struct Value {};  // the program holds the value
+    detail::Program *program;
+    bool overflow = false;
+
+    static Value zero() { return {}; }
+    Value push(const detail::Op &op) {
+        if (program->count < detail::kMaxProgramOps) program->ops[program->count++] = op;
+        else overflow = true;
+        return {};
+    }
+    // A number or a variable: the first value of the program is loaded, every later one
+    // pushes the value before it.
+    Value leaf(detail::Op op, detail::OpCode load, detail::OpCode pushing) {
+        op.code = program->count == 0 ? load : pushing;
+        return push(op);
+    }
+    Value number(double v) {
+        detail::Op op;
+        op.number = v;
+        return leaf(op, detail::OpCode::LoadNumber, detail::OpCode::PushNumber);
+    }
+    Value variable(int index) {
+        detail::Op op;
+        op.variable = static_cast<std::uint8_t>(index);
+        return leaf(op, detail::OpCode::LoadVariable, detail::OpCode::PushVariable);
+    }
+    // When the right operand was a lone number or variable (a push is the last operation),
+    // the operation takes it directly instead of stacking the left operand.
+    Value binary(detail::Operator op) {
+        if (overflow || program->count == 0) return push({});  // only after an error
+        detail::Op &last = program->ops[program->count - 1];
+        if (last.code == detail::OpCode::PushNumber) last.code = detail::binaryCode(op, detail::Operand::Number);
+        else if (last.code == detail::OpCode::PushVariable) last.code = detail::binaryCode(op, detail::Operand::Variable);
+        else return unary(detail::binaryCode(op, detail::Operand::Stack));
+        return {};
+    }
+    Value unary(detail::OpCode code) {
+        detail::Op op;
+        op.code = code;
+        return push(op);
+    }
+    Value add(Value, Value) { return binary(detail::Operator::Add); }
+    Value subtract(Value, Value) { return binary(detail::Operator::Subtract); }
+    Value multiply(Value, Value) { return binary(detail::Operator::Multiply); }
+    Value divide(Value, Value) { return binary(detail::Operator::Divide); }
+    Value power(Value, Value) { return binary(detail::Operator::Power); }
+    Value negate(Value) { return unary(detail::OpCode::Negate); }
+    Value call(const Function *f, const Value *) {
+        detail::Op op;
+        op.code = f->arity == 1 ? detail::OpCode::Call1 : detail::OpCode::Call2;
+        op.function = f->call;
+        return push(op);
+    }
+};
+static_assert(detail::kMaxArity == 2, "Emit::call knows calls of one and two arguments");
+
+// Eight ASCII digits at p as their value, or -1 when any of the eight is not a digit.
+std::int64_t eightDigits(const char *p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    if constexpr (std::endian::native != std::endian::little) v = __builtin_bswap64(v);
+    if (((v + 0x4646464646464646ULL) | (v - 0x3030303030303030ULL)) & 0x8080808080808080ULL) return -1;
+    v -= 0x3030303030303030ULL;
+    v = v * 10 + (v >> 8);  // pairs of digits in every other byte
+    v = (((v & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
+         (((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >>
+        32;
+    return static_cast<std::int64_t>(v & 0xFFFFFFFFULL);
+}
+
+// The numbers the engine prints ("-12.500000000" without its sign): digits, a point and
+// digits, no exponent. When all the digits, read as one integer, stay below 2^53 and there are
+// at most 22 decimals, that integer and the power of ten are exact doubles and one division
+// rounds correctly, so the value is exactly what from_chars reads. Returns the end of the
+// number, or null for every other form (from_chars decides those).
+const char *plainDecimal(const char *p, const char *end, double &value) {
+    constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr int kMaxDigits = 19;  // any 19 digits fit in 64 bits, and 10^19 is exact
+    static_assert(kMaxDigits < static_cast<int>(std::size(kPowersOfTen)));
+    std::uint64_t digits = 0;
+    int count = 0, decimals = 0;
+    for (; p < end && isDigit(*p); ++p) {
+        if (++count > kMaxDigits) return nullptr;
+        digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+    }
+    if (p < end && *p == '.') {
+        ++p;
+        if (end - p >= 8 && count + 8 <= kMaxDigits) {
+            if (const std::int64_t eight = eightDigits(p); eight >= 0) {
+                digits = digits * 100000000 + static_cast<std::uint64_t>(eight);
+                count += 8;
+                decimals = 8;
+                p += 8;
+            }
+        }
+        for (; p < end && isDigit(*p); ++p) {
+            if (++count > kMaxDigits) return nullptr;
+            digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+            ++decimals;
+        }
+    }
+    if (count == 0 || digits > (std::uint64_t{1} << 53)) return nullptr;
+    if (p < end && (*p == '.' || *p == 'e' || *p == 'E')) return nullptr;
+    value = static_cast<double>(digits) / kPowersOfTen[decimals];
+    return p;
+}
+
+// Recursive descent over the text, handing every value to the policy as it is read. On the
+// first fault it records where and why and jumps to the end of the text, so every loop ends
+// at once.
+template <class Policy>
 class Parser {
 public:
-    Parser(std::string_view text, double x, double y, double z, double t)
-        : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()), variables_{x, y, z, t} {}
+    using Value = typename Policy::Value;
 
-    double run() {
+    Parser(std::string_view text, Policy policy)
+        : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()), do_(policy) {}
+
+    // The value of the whole text; meaningless when failed().
+    Value run() {
         skipBlanks();
         if (p_ == end_) {
             fail(begin_, kEmpty);
-            return 0.0;
+            return Policy::zero();
         }
-        double v = sum();
+        Value v = sum();
         skipBlanks();
         if (p_ != end_) unexpected(p_);
-        return error_ ? 0.0 : v;
+        return v;
     }
+
+    bool failed() const { return error_ != nullptr; }
+    const Policy &policy() const { return do_; }
 
     CheckResult result() const {
         if (!error_) return {};
@@ -135,34 +277,34 @@ private:
         return false;
     }
 
-    double sum() {
-        if (!enter()) return 0.0;
-        double v = product();
+    Value sum() {
+        if (!enter()) return Policy::zero();
+        Value v = product();
         for (;;) {
             skipBlanks();
             if (p_ == end_) break;
-            if (*p_ == '+') { ++p_; v += product(); }
-            else if (*p_ == '-') { ++p_; v -= product(); }
+            if (*p_ == '+') { ++p_; Value r = product(); v = do_.add(v, r); }
+            else if (*p_ == '-') { ++p_; Value r = product(); v = do_.subtract(v, r); }
             else break;
         }
         --depth_;
         return v;
     }
 
-    double product() {
-        double v = signedPower();
+    Value product() {
+        Value v = signedPower();
         for (;;) {
             skipBlanks();
             if (p_ == end_) break;
-            if (*p_ == '*') { ++p_; v *= signedPower(); }
-            else if (*p_ == '/') { ++p_; v /= signedPower(); }
+            if (*p_ == '*') { ++p_; Value r = signedPower(); v = do_.multiply(v, r); }
+            else if (*p_ == '/') { ++p_; Value r = signedPower(); v = do_.divide(v, r); }
             else break;
         }
         return v;
     }
 
     // Signs bind looser than '^': -2^2 = -(2^2).
-    double signedPower() {
+    Value signedPower() {
         bool negative = false;
         for (;;) {
             skipBlanks();
@@ -170,33 +312,33 @@ private:
             if (*p_ == '-') negative = !negative;
             ++p_;
         }
-        double v = power();
-        return negative ? -v : v;
+        Value v = power();
+        return negative ? do_.negate(v) : v;
     }
 
-    double power() {
-        double base = primary();
+    Value power() {
+        Value base = primary();
         skipBlanks();
         if (p_ == end_ || *p_ != '^') return base;
         ++p_;
-        if (!enter()) return 0.0;
-        double exponent = signedPower();  // right-associative, and 2^-1 is allowed
+        if (!enter()) return Policy::zero();
+        Value exponent = signedPower();  // right-associative, and 2^-1 is allowed
         --depth_;
-        return std::pow(base, exponent);
+        return do_.power(base, exponent);
     }
 
-    double primary() {
+    Value primary() {
         skipBlanks();
         if (p_ == end_) {
             fail(p_, kUnexpectedEnd);
-            return 0.0;
+            return Policy::zero();
         }
         char c = *p_;
         if (isDigit(c) || c == '.') return number();
         if (isAlpha(c) || c == '_') return name();
         if (c == '(') {
             const char *open = p_++;
-            double v = sum();
+            Value v = sum();
             skipBlanks();
             if (p_ < end_ && *p_ == ')') {
                 ++p_;
@@ -204,31 +346,35 @@ private:
             }
             if (p_ == end_) fail(open, kUnclosed);
             else unexpected(p_);
-            return 0.0;
+            return Policy::zero();
         }
         if (c == ')' || c == '*' || c == '/' || c == '^' || c == ',') fail(p_, kValueExpected);
         else fail(p_, kUnexpectedCharacter);
-        return 0.0;
+        return Policy::zero();
     }
 
-    double number() {
+    Value number() {
         double v = 0.0;
+        if (const char *next = plainDecimal(p_, end_, v)) {
+            p_ = next;
+            return do_.number(v);
+        }
         auto [next, ec] = std::from_chars(p_, end_, v);
         if (ec == std::errc::invalid_argument) {
             fail(p_, kBadNumber);
-            return 0.0;
+            return Policy::zero();
         }
         if (ec == std::errc::result_out_of_range) v = outOfRangeValue(p_, next);
         // "1.2.3" and "1.5e" are one broken number, not a number followed by something else.
         if (next < end_ && (*next == '.' || *next == 'e' || *next == 'E')) {
             fail(p_, kBadNumber);
-            return 0.0;
+            return Policy::zero();
         }
         p_ = next;
-        return v;
+        return do_.number(v);
     }
 
-    double name() {
+    Value name() {
         const char *start = p_;
         char buffer[kMaxName];
         std::size_t length = 0;
@@ -241,61 +387,61 @@ private:
         if (p_ < end_ && *p_ == '(') return call(start, lowered);
         p_ = afterName;
 
-        if (const Variable *v = findVariable(lowered)) return variables_[v->index];
-        if (const Constant *k = detail::findConstant(lowered)) return k->value;
+        if (const Variable *v = findVariable(lowered)) return do_.variable(v->index);
+        if (const Constant *k = detail::findConstant(lowered)) return do_.number(k->value);
         if (detail::findFunction(lowered)) fail(afterName, kCallNeedsArguments);
         else fail(start, kUnknownName);
-        return 0.0;
+        return Policy::zero();
     }
 
-    double call(const char *start, std::string_view lowered) {
+    Value call(const char *start, std::string_view lowered) {
         const Function *f = detail::findFunction(lowered);
         if (!f) {
             bool known = findVariable(lowered) || detail::findConstant(lowered);
             fail(start, known ? kNotAFunction : kUnknownFunction);
-            return 0.0;
+            return Policy::zero();
         }
         const char *open = p_++;
-        if (!enter()) return 0.0;
-        double args[detail::kMaxArity] = {};
+        if (!enter()) return Policy::zero();
+        Value args[detail::kMaxArity] = {};
         int count = 0;
         skipBlanks();
         if (p_ < end_ && *p_ == ')') {
             fail(p_, kTooFewArguments);
-            return 0.0;
+            return Policy::zero();
         }
         for (;;) {
-            double v = sum();
+            Value v = sum();
             args[count++] = v;
             skipBlanks();
             if (p_ == end_) {
                 fail(open, kUnclosed);
-                return 0.0;
+                return Policy::zero();
             }
             if (*p_ == ')') break;
             if (*p_ != ',') {
                 unexpected(p_);
-                return 0.0;
+                return Policy::zero();
             }
             if (count == f->arity) {
                 fail(p_, kTooManyArguments);
-                return 0.0;
+                return Policy::zero();
             }
             ++p_;
         }
         if (count < f->arity) {
             fail(p_, kTooFewArguments);
-            return 0.0;
+            return Policy::zero();
         }
         ++p_;
         --depth_;
-        return f->call(args);
+        return do_.call(f, args);
     }
 
     const char *begin_;
     const char *p_;
     const char *end_;
-    double variables_[4];
+    Policy do_;
     int depth_ = 0;
     const char *error_ = nullptr;
     const char *errorAt_ = nullptr;
@@ -311,13 +457,41 @@ std::string_view untilNul(std::string_view text) {
 
 }  // namespace
 
+namespace detail {
+
+double evaluateText(std::string_view text, double x, double y, double z, double t) noexcept {
+    const double variables[4] = {x, y, z, t};
+    Parser<Compute> parser(text, Compute{variables});
+    const double v = parser.run();
+    return parser.failed() ? 0.0 : v;
+}
+
+void compileProgram(std::string_view text, Program &out) noexcept {
+    out.count = 0;
+    Parser<Emit> parser(text, Emit{&out});
+    parser.run();
+    if (parser.failed()) out.form = Program::Form::Zero;
+    else if (parser.policy().overflow) out.form = Program::Form::TooLong;
+    else out.form = Program::Form::Ops;
+}
+
+}  // namespace detail
+
 double evaluate(std::string_view text, double x, double y, double z, double t) noexcept {
-    Parser parser(untilNul(text), x, y, z, t);
-    return parser.run();
+    const std::string_view whole = untilNul(text);
+    if (const detail::Program *program = detail::cachedProgram(whole);
+        program && program->form != detail::Program::Form::TooLong)
+        return detail::runProgram(*program, x, y, z, t);
+    return detail::evaluateText(whole, x, y, z, t);
+}
+
+double evaluateUncached(std::string_view text, double x, double y, double z, double t) noexcept {
+    return detail::evaluateText(untilNul(text), x, y, z, t);
 }
 
 CheckResult check(std::string_view text) noexcept {
-    Parser parser(untilNul(text), 0.0, 0.0, 0.0, 0.0);
+    const double variables[4] = {};
+    Parser<Compute> parser(untilNul(text), Compute{variables});
     parser.run();
     return parser.result();
 }

@@ -16,6 +16,11 @@
 // Results follow IEEE arithmetic: 1/0 gives inf, 0/0 and sqrt(-1) give nan, out-of-domain
 // arguments give what the C library gives (ln(0) = -inf, acos(2) = nan). A malformed text (or one
 // nested deeper than kMaxDepth) evaluates to 0.0; check() tells where and why.
+//
+// A text evaluated again is not read again: evaluate keeps the programs of recent texts, keyed
+// by their exact bytes (x, y, z and t are arguments, so a text that does not change between
+// frames is found again). Each thread has its own bounded store, so calls from several
+// threads need no lock; the host calls from its one evaluation thread.
 #pragma once
 
 #include <cstddef>
@@ -28,6 +33,9 @@ inline constexpr int kMaxDepth = 200;
 
 // Value of the text with the variables x, y, z and t; 0.0 when the text is malformed.
 double evaluate(std::string_view text, double x, double y, double z, double t) noexcept;
+
+// The same value, always computed by reading the text, with nothing kept.
+double evaluateUncached(std::string_view text, double x, double y, double z, double t) noexcept;
 
 // Outcome of a syntax check: ok, or the byte offset (0-based) and message of the first fault.
 struct CheckResult {

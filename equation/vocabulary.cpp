@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 
@@ -153,12 +154,40 @@ const Row *find(const std::array<Row, N> &rows, std::string_view name) {
     return it != rows.end() && it->name == name ? &*it : nullptr;
 }
 
+// Function names are short: each one packed into an integer, first letter highest, so that
+// the packed keys sort as the names do and a lookup compares integers.
+constexpr std::size_t kPackedLength = 8;
+
+constexpr std::uint64_t packName(std::string_view name) {
+    std::uint64_t key = 0;
+    for (std::size_t i = 0; i < kPackedLength; ++i)
+        key = key << 8 | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
+    return key;
+}
+
+static_assert(std::all_of(kFunctions.begin(), kFunctions.end(),
+                          [](const Function &f) { return f.name.size() <= kPackedLength; }));
+
+constexpr auto kFunctionKeys = [] {
+    std::array<std::uint64_t, kFunctions.size()> keys{};
+    for (std::size_t i = 0; i < kFunctions.size(); ++i) keys[i] = packName(kFunctions[i].name);
+    return keys;
+}();
+
 }  // namespace
 
 std::span<const Function> functionTable() noexcept { return kFunctions; }
 std::span<const Constant> constantTable() noexcept { return kConstants; }
 
-const Function *findFunction(std::string_view lowerName) noexcept { return find(kFunctions, lowerName); }
+const Function *findFunction(std::string_view lowerName) noexcept {
+    // A name with a NUL in it never packs like a table name: no table name holds one.
+    if (lowerName.empty() || lowerName.size() > kPackedLength || lowerName.find('\0') != std::string_view::npos)
+        return nullptr;
+    const std::uint64_t key = packName(lowerName);
+    const auto it = std::lower_bound(kFunctionKeys.begin(), kFunctionKeys.end(), key);
+    return it != kFunctionKeys.end() && *it == key ? &kFunctions[static_cast<std::size_t>(it - kFunctionKeys.begin())]
+                                                   : nullptr;
+}
 const Constant *findConstant(std::string_view lowerName) noexcept { return find(kConstants, lowerName); }
 
 }  // namespace equation::detail

@@ -1,0 +1,137 @@
+// A set-associative store of programs with an admission filter: a text's hash is noted at its
+// first sighting and the text is compiled at its second, when it comes back before four other
+// new texts of its set. Fixed size, one store a thread.
+#include "equation/program_cache.h"
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
+
+namespace equation::detail {
+namespace {
+
+constexpr std::size_t kWays = 4;
+constexpr std::size_t kSets = 256;  // 1024 programs, about 1 MB
+
+struct Entry {
+    std::size_t length = 0;
+    char key[kMaxCachedText];
+    Program program;
+};
+
+// The hashes of a set's programs and of the last texts of the set that were seen only once,
+// in one cache line: a text that is not kept costs one line to look at.
+struct alignas(64) SetTags {
+    std::uint64_t kept[kWays] = {};  // 0 marks an empty way
+    std::uint64_t seen[kWays] = {};
+};
+
+struct Store {
+    SetTags tags[kSets];
+    std::uint8_t nextKept[kSets] = {};  // the way the set's next program replaces
+    std::uint8_t nextSeen[kSets] = {};
+    Entry entries[kSets][kWays];
+};
+
+std::uint64_t load64(const char *p) noexcept {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    return word;
+}
+
+std::uint64_t load32(const char *p) noexcept {
+    std::uint32_t word;
+    std::memcpy(&word, p, 4);
+    return word;
+}
+
+// Two independent lanes over 16-byte blocks, the last block read overlapping the one before
+// it; the length is mixed in, so overlapping reads cannot make two lengths alike. Never 0,
+// so that 0 can mark an empty way.
+std::uint64_t hashOf(std::string_view text) noexcept {
+    constexpr std::uint64_t k1 = 0x87c37b91114253d5ULL, k2 = 0x4cf5ad432745937fULL;
+    const char *p = text.data();
+    const std::size_t n = text.size();
+    std::uint64_t a = 0x9e3779b97f4a7c15ULL ^ n, b = 0xc2b2ae3d27d4eb4fULL;
+    if (n >= 16) {
+        const char *last = p + n - 16;
+        for (; p < last; p += 16) {
+            a = (a ^ load64(p)) * k1;
+            b = (b ^ load64(p + 8)) * k2;
+            a ^= a >> 29;
+            b ^= b >> 31;
+        }
+        a ^= load64(last);
+        b ^= load64(last + 8);
+    } else if (n >= 8) {
+        a ^= load64(p);
+        b ^= load64(p + n - 8);
+    } else if (n >= 4) {
+        a ^= load32(p);
+        b ^= load32(p + n - 4);
+    } else {
+        a ^= static_cast<unsigned char>(p[0]) | static_cast<std::uint64_t>(static_cast<unsigned char>(p[n / 2])) << 8 |
+             static_cast<std::uint64_t>(static_cast<unsigned char>(p[n - 1])) << 16;
+    }
+    std::uint64_t h = (a * k1) ^ (b * k2);
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    return h | 1;
+}
+
+// The calling thread's store, made at its first use; null when it cannot be allocated.
+Store *threadStore() noexcept {
+    thread_local std::unique_ptr<Store> store;
+    thread_local bool unavailable = false;
+    if (!store && !unavailable) {
+        try {
+            store = std::make_unique<Store>();
+        } catch (const std::bad_alloc &) {
+            unavailable = true;
+        }
+    }
+    return store.get();
+}
+
+}  // namespace
+
+const Program *cachedProgram(std::string_view text) noexcept {
+    const std::size_t length = text.size();
+    if (length == 0 || length > kMaxCachedText) return nullptr;
+    Store *store = threadStore();
+    if (!store) return nullptr;
+    const std::uint64_t hash = hashOf(text);
+    const std::size_t set = static_cast<std::size_t>(hash >> 32) & (kSets - 1);
+    SetTags &tags = store->tags[set];
+    Entry *entries = store->entries[set];
+    for (std::size_t way = 0; way < kWays; ++way)
+        if (tags.kept[way] == hash && entries[way].length == length &&
+            std::memcmp(entries[way].key, text.data(), length) == 0)
+            return &entries[way].program;
+
+    bool seenBefore = false;
+    for (std::size_t way = 0; way < kWays; ++way) {
+        if (tags.seen[way] == hash) {
+            tags.seen[way] = 0;
+            seenBefore = true;
+        }
+    }
+    if (!seenBefore) {
+        const std::size_t way = store->nextSeen[set];
+        store->nextSeen[set] = static_cast<std::uint8_t>((way + 1) % kWays);
+        tags.seen[way] = hash;
+        return nullptr;
+    }
+    const std::size_t way = store->nextKept[set];
+    store->nextKept[set] = static_cast<std::uint8_t>((way + 1) % kWays);
+    Entry &entry = entries[way];
+    compileProgram(text, entry.program);
+    entry.length = length;
+    std::memcpy(entry.key, text.data(), length);
+    tags.kept[way] = hash;
+    return &entry.program;
+}
+
+}  // namespace equation::detail
