@@ -178,6 +178,7 @@ private:
     FileBytes bytes_;
     SceneLines *sl_ = nullptr;
     bool crlf_ = false;
+    size_t items_ = 0;
     size_t pos_ = 0;
     uint32_t lineBegin_ = 0, lineEnd_ = 0;
     std::string_view line_;
@@ -363,6 +364,7 @@ bool Reader::startItem(std::string_view word, std::string_view rest) {
     };
     Item *item = nullptr;
     uint32_t id = 0;
+    if (++items_ > options_.maxItems) return fail("more than " + std::to_string(options_.maxItems) + " items in one scene");
     if (word == "LoadObjectLayer" || word == "LoadObject") {
         int layer = 1;
         std::string_view path = rest;

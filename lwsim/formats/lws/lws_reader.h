@@ -55,6 +55,9 @@ struct ReadOptions {
     // set object().resolvedPath when the file was found (as named, or beside the scene);
     // a missing file is a warning, and reading goes on.
     std::function<void(Item &object)> loadObject;
+    // Items in all, bones included: a file of a few bytes per item cannot ask for the memory of
+    // millions of them. Beyond it the file is refused.
+    size_t maxItems = 1'000'000;
 };
 
 struct ReadResult {

@@ -76,6 +76,22 @@ TEST_P(BadInput, OneErrorNamingFileAndLine) {
 
 INSTANTIATE_TEST_SUITE_P(Table, BadInput, ::testing::ValuesIn(kCases), [](const auto &info) { return std::string(info.param.name); });
 
+TEST(BadInputFile, TooManyItemsIsAnErrorNotAnExhaustedMachine) {
+    // The limit (a million by default) counts bones too; here a small one shows it.
+    std::string text = "LWSC\n3\n\nLoadObjectLayer 1 a.lwo\nAddBone\nAddBone\n";
+    for (int i = 0; i < 10; ++i) text += "AddNullObject N\n";
+    lws::ReadOptions o;
+    o.maxItems = 10;
+    Scene s;
+    const auto r = lws::readSceneText(s, text, "huge.lws", o);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.errorLine, 14) << r.error;
+    EXPECT_NE(r.error.find("more than 10 items"), std::string::npos) << r.error;
+    Scene fits;
+    o.maxItems = 13;
+    EXPECT_TRUE(lws::readSceneText(fits, text, "huge.lws", o).ok);
+}
+
 TEST(BadInputFile, ReadSceneNamesThePath) {
     const auto dir = std::filesystem::temp_directory_path() / ("lws_bad_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
