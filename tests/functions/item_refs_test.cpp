@@ -107,6 +107,29 @@ TEST_F(ItemRefs, VtxFindsTheItemOfTheSameHierarchyOnly) {
     EXPECT_NE(worldPosition(*hand, 0)[1], worldPosition(*otherHand, 0)[1]);
 }
 
+TEST_F(ItemRefs, LikeMeFindsTheItemNamedLikeThisOneInAnotherHierarchy) {
+    lwsim::Scene &s = vx.scene();
+    lwsim::Item *left = item(s.addNull("Left"), 100);
+    lwsim::Item *hand = item(s.addNull("Hand"), 101);
+    lwsim::Item *right = item(s.addNull("Right"), 200);
+    lwsim::Item *clone = item(s.addNull("Hand (2)"), 201);
+    lwsim::Item *handle = item(s.addNull("Handle"), 202);  // begins like Hand too, but later
+    ASSERT_TRUE(s.setParent(hand, left));
+    ASSERT_TRUE(s.setParent(clone, right));
+    ASSERT_TRUE(s.setParent(handle, right));
+    EXPECT_NEAR(readFrom(*hand, "LIKEME(Right)"), 201, kPrinted);
+    EXPECT_NEAR(readFrom(*clone, "LIKEME(Left)"), 101, kPrinted);  // its name cut before " ("
+    EXPECT_NEAR(readFrom(*hand, "LIKEME(PARENT)"), 101, kPrinted);
+    EXPECT_NEAR(readFrom(*hand, "LIKEME(Nope)"), kUnknown, kPrinted);
+}
+
+TEST_F(ItemRefs, ActiveCamIsTheRenderCamera) {
+    lwsim::Item *second = item(vx.scene().addCamera("Second"), 95);
+    EXPECT_NEAR(readFrom(*d, "ACTIVECAM"), 90, kPrinted);  // none chosen: the first camera
+    vx.scene().setRenderCamera(second);
+    EXPECT_NEAR(readFrom(*d, "activecam"), 95, kPrinted);
+}
+
 TEST_F(ItemRefs, TheNameCacheKeepsNamesAsTyped) {
     ModuleState &state = moduleState();
     attach(*d, {"Y=X(b,t)", "Z=X(B,t)"});
