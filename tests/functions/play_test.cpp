@@ -124,6 +124,37 @@ TEST(PlayItemFunctions, BallMovesAtTwiceBoxsXOfHalfASecondEarlier) {
     }
 }
 
+// Dissolve, bone rest values, the spot light's cone and colour and the camera's lens, as the
+// scene file sets them, read by one reader's texts (UseDegrees: rotation texts in degrees).
+TEST(PlayItemFunctions, ValuesSetInTheSceneFileReachTheExpressions) {
+    TempDir dir;
+    const fs::path scene = dir.path() / "values.lws";
+    std::ofstream(scene) << "LWSC\n5\n\nFirstFrame 0\nLastFrame 30\nFrameStep 30\nFramesPerSecond 30\n\n"
+                            "AddNullObject 10000000 Body\nObjectDissolve 0.3\n"
+                            "AddBone 40000000\nBoneName Spine\nBoneRestPosition 0 0.5 1\n"
+                            "BoneRestDirection 90 0 45\nBoneRestLength 2.5\n\n"
+                            "AddNullObject 10000001 Reader\nPlugin ItemMotionHandler 1 Vantrix\nVER=2\n"
+                            "X=OBJDIZ(Body,t)\nY=LIGHTCON(Spot,t)\nZ=CAMZOOM(t)\nH=BONERH(Spine)\n"
+                            "P=LIGHTGRN(Spot,t)\nB=LIGHTEDG(Spot,t)\nXS=CAMFD(t)\nYS=BONERL(Spine)+BONERZ(Spine)\n"
+                            "ZS=CAM2FSTP(Cam,t)\nUseDegrees=1\nEndofData\nEndPlugin\n\n"
+                            "AddLight 20000000\nLightName Spot\nLightColor 1 0.5 0.25\nLightIntensity 2\n"
+                            "LightType 2\nLightConeAngle 40\nLightEdgeAngle 8\n\n"
+                            "AddCamera 30000000\nCameraName Cam\nZoomFactor 2.5\nFocalDistance 6\n"
+                            "LensFStop 5.6\nBlurLength 0.3\n";
+    const Result r = play(dir, scene.string(), "0:30:30");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const auto got = rows(r.out);
+    // Dissolve, cone (degrees), zoom, bone heading (degrees), green (0.5 x 2), soft edge,
+    // focal distance, rest length + rest Z, f-stop.
+    const std::vector<double> expected = {0.3, 40.0, 2.5, 90.0, 1.0, 8.0, 6.0, 3.5, 5.6};
+    for (const char *row : {"0 Reader", "30 Reader"}) {
+        ASSERT_TRUE(got.count(row)) << row << "\n" << r.out;
+        for (std::size_t k = 0; k < expected.size(); ++k)
+            EXPECT_NEAR(got.at(row)[k], expected[k], 1e-6) << row << " channel " << k;
+    }
+}
+
 // The showcase of make demo, as its README line describes it: the Satellite turns on the
 // Turntable; Chaser is where it was half a second ago and Caboose where Chaser was half a
 // second before that; Mirror mirrors it across the YZ plane and turns the other way; Shadow
