@@ -3,7 +3,9 @@
 #include "engine/pipeline.h"
 
 #include <array>
+#include <bit>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/errors.h"
@@ -123,32 +125,63 @@ bool placeholderPass(ModuleState &state, ExprInstance &inst, TextSpan text, cons
     return false;
 }
 
-bool holdsTokenOrPlaceholder(std::string_view text) noexcept {
-    for (const char c : text)
-        if (c == '#' || c == '%') return true;
-    return false;
+struct TextScan {
+    std::size_t length;  // as strnlen within the capacity
+    bool substitutes;    // a "#" or a "%" stands before the end
+};
+
+std::uint64_t byteMatches(std::uint64_t word, std::uint64_t pattern) noexcept {
+    const std::uint64_t x = word ^ pattern;
+    return (x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL;
+}
+
+// One pass over a text of a FixedText<capacity>: its end and whether evaluateText has
+// anything to replace in it. Eight bytes at a time: the lowest flagged byte of a word is the
+// first NUL, "#" or "%" in it (the flags can be wrong only above a true match).
+TextScan scanText(const char *text, std::size_t capacity) noexcept {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    std::size_t i = 0;
+    for (; i + 8 <= capacity; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text + i, 8);
+        if constexpr (std::endian::native != std::endian::little) word = __builtin_bswap64(word);
+        const std::uint64_t flags = byteMatches(word, 0) | byteMatches(word, kOnes * '#') | byteMatches(word, kOnes * '%');
+        if (flags) {
+            i += static_cast<std::size_t>(std::countr_zero(flags)) / 8;
+            if (text[i] == '\0') return {i, false};
+            return {i + strnlen(text + i, capacity - i), true};
+        }
+    }
+    for (; i < capacity; ++i) {
+        const char c = text[i];
+        if (c == '\0') return {i, false};
+        if (c == '#' || c == '%') return {i + strnlen(text + i, capacity - i), true};
+    }
+    return {capacity, false};
 }
 
 // A compiled text without "#" and "%" is what evaluateText would make of it, so it goes to
 // ExpressEval as it stands (only evaluateText's depth limit applies); any other is rewritten
-// in a work buffer that receives just the text's bytes.
+// in a work buffer that receives just the text's bytes. The caller has skipped empty texts,
+// most of an instance's, without a call.
 template <std::size_t N>
-bool evaluateInto(ModuleState &state, ExprInstance &inst, const FixedText<N> &compiled, const EvalContext &ctx,
-                  double &result) {
-    if (compiled.empty()) return false;
-    const std::string_view text = compiled.view();
-    if (!holdsTokenOrPlaceholder(text)) {
+[[gnu::noinline]] bool evaluateInto(ModuleState &state, ExprInstance &inst, const FixedText<N> &compiled,
+                                    const EvalContext &ctx, double &result) {
+    const TextScan scan = scanText(compiled.c_str(), N);
+    if (!scan.substitutes) {
         if (state.evaluateDepth >= kMaxEvaluateDepth) return false;
         result = expressEvaluate(inst, compiled.c_str(), ctx.x, ctx.y, ctx.z, ctx.time);
         return true;
     }
     char work[N + 1];
-    std::memcpy(work, text.data(), text.size());
-    work[text.size()] = '\0';
+    std::memcpy(work, compiled.c_str(), scan.length);
+    work[scan.length] = '\0';
     if (!evaluateText(state, inst, TextSpan(work, N), ctx)) return false;
     result = expressEvaluate(inst, work, ctx.x, ctx.y, ctx.z, ctx.time);
     return true;
 }
+
+constexpr double kZeroVariables[kVariableCount] = {};
 
 }  // namespace
 
@@ -181,9 +214,11 @@ void prefetchTexts(const FixedText<N> *texts, int count) noexcept {
 void evaluateVariables(ModuleState &state, ExprInstance &inst, int frame, double time, double x, double y,
                        double z) {
     prefetchTexts(inst.compiledVariableText, kVariableCount);
-    for (double &v : inst.variableValues) v = 0.0;
+    // A copy of zeros becomes a few stores; a loop or memset of this size became "rep stos".
+    std::memcpy(inst.variableValues, kZeroVariables, sizeof inst.variableValues);
     for (int &done : inst.channelDone) done = 0;
     for (int k = 0; k < kVariableCount; ++k) {
+        if (inst.compiledVariableText[k].empty()) continue;
         double value = 0;
         const EvalContext ctx{frame, x, y, z, time, kFirstVariableContext + k};
         if (evaluateInto(state, inst, inst.compiledVariableText[k], ctx, value)) inst.variableValues[k] = value;
@@ -194,6 +229,7 @@ void evaluateChannels(ModuleState &state, ExprInstance &inst, int channelCount, 
                       double y, double z) {
     if (channelCount > kChannelCount) channelCount = kChannelCount;
     for (int k = 0; k < channelCount; ++k) {
+        if (inst.compiledChannelText[k].empty()) continue;
         double value = 0;
         const EvalContext ctx{frame, x, y, z, time, k};
         if (!evaluateInto(state, inst, inst.compiledChannelText[k], ctx, value)) continue;

@@ -447,14 +447,6 @@ private:
     const char *errorAt_ = nullptr;
 };
 
-// A NUL ends the text, as it does for the host's C strings.
-std::string_view untilNul(std::string_view text) {
-    if (text.empty()) return text;
-    if (const void *nul = std::memchr(text.data(), '\0', text.size()))
-        return text.substr(0, static_cast<std::size_t>(static_cast<const char *>(nul) - text.data()));
-    return text;
-}
-
 }  // namespace
 
 namespace detail {
@@ -478,20 +470,19 @@ void compileProgram(std::string_view text, Program &out) noexcept {
 }  // namespace detail
 
 double evaluate(std::string_view text, double x, double y, double z, double t) noexcept {
-    const std::string_view whole = untilNul(text);
-    if (const detail::Program *program = detail::cachedProgram(whole);
-        program && program->form != detail::Program::Form::TooLong)
-        return detail::runProgram(*program, x, y, z, t);
-    return detail::evaluateText(whole, x, y, z, t);
+    const detail::Lookup found = detail::findProgram(text);
+    if (found.program && found.program->form != detail::Program::Form::TooLong)
+        return detail::runProgram(*found.program, x, y, z, t);
+    return detail::evaluateText(found.text, x, y, z, t);
 }
 
 double evaluateUncached(std::string_view text, double x, double y, double z, double t) noexcept {
-    return detail::evaluateText(untilNul(text), x, y, z, t);
+    return detail::evaluateText(detail::untilNul(text), x, y, z, t);
 }
 
 CheckResult check(std::string_view text) noexcept {
     const double variables[4] = {};
-    Parser<Compute> parser(untilNul(text), Compute{variables});
+    Parser<Compute> parser(detail::untilNul(text), Compute{variables});
     parser.run();
     return parser.result();
 }

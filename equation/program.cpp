@@ -2,8 +2,16 @@
 #include "equation/program.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace equation::detail {
+
+std::string_view untilNul(std::string_view text) noexcept {
+    if (text.empty()) return text;
+    if (const void *nul = std::memchr(text.data(), '\0', text.size()))
+        return text.substr(0, static_cast<std::size_t>(static_cast<const char *>(nul) - text.data()));
+    return text;
+}
 
 double runProgram(const Program &program, double x, double y, double z, double t) noexcept {
     if (program.form != Program::Form::Ops || program.count == 0) return 0.0;

@@ -89,6 +89,9 @@ struct Program {
     Op ops[kMaxProgramOps];
 };
 
+// The text up to its first NUL: a NUL ends a text, as it does for the host's C strings.
+std::string_view untilNul(std::string_view text) noexcept;
+
 // Parses the text (a NUL has already ended it) into `out`.
 void compileProgram(std::string_view text, Program &out) noexcept;
 

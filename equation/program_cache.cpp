@@ -46,39 +46,69 @@ std::uint64_t load32(const char *p) noexcept {
     return word;
 }
 
+// Nonzero when a byte of the word is 0.
+std::uint64_t zeroByte(std::uint64_t word) noexcept {
+    return (word - 0x0101010101010101ULL) & ~word & 0x8080808080808080ULL;
+}
+
 // Two independent lanes over 16-byte blocks, the last block read overlapping the one before
 // it; the length is mixed in, so overlapping reads cannot make two lengths alike. Never 0,
-// so that 0 can mark an empty way.
+// so that 0 can mark an empty way; 0 instead when the text holds a NUL.
 std::uint64_t hashOf(std::string_view text) noexcept {
     constexpr std::uint64_t k1 = 0x87c37b91114253d5ULL, k2 = 0x4cf5ad432745937fULL;
     const char *p = text.data();
     const std::size_t n = text.size();
-    std::uint64_t a = 0x9e3779b97f4a7c15ULL ^ n, b = 0xc2b2ae3d27d4eb4fULL;
+    std::uint64_t a = 0x9e3779b97f4a7c15ULL ^ n, b = 0xc2b2ae3d27d4eb4fULL, nul = 0;
     if (n >= 16) {
         const char *last = p + n - 16;
         for (; p < last; p += 16) {
-            a = (a ^ load64(p)) * k1;
-            b = (b ^ load64(p + 8)) * k2;
+            const std::uint64_t w1 = load64(p), w2 = load64(p + 8);
+            nul |= zeroByte(w1) | zeroByte(w2);
+            a = (a ^ w1) * k1;
+            b = (b ^ w2) * k2;
             a ^= a >> 29;
             b ^= b >> 31;
         }
-        a ^= load64(last);
-        b ^= load64(last + 8);
+        const std::uint64_t w1 = load64(last), w2 = load64(last + 8);
+        nul |= zeroByte(w1) | zeroByte(w2);
+        a ^= w1;
+        b ^= w2;
     } else if (n >= 8) {
-        a ^= load64(p);
-        b ^= load64(p + n - 8);
+        const std::uint64_t w1 = load64(p), w2 = load64(p + n - 8);
+        nul |= zeroByte(w1) | zeroByte(w2);
+        a ^= w1;
+        b ^= w2;
     } else if (n >= 4) {
-        a ^= load32(p);
-        b ^= load32(p + n - 4);
+        // Four bytes widened with ones above them, so only the text's own bytes can be 0.
+        const std::uint64_t w1 = load32(p), w2 = load32(p + n - 4);
+        nul |= zeroByte(w1 | 0xFFFFFFFF00000000ULL) | zeroByte(w2 | 0xFFFFFFFF00000000ULL);
+        a ^= w1;
+        b ^= w2;
     } else {
-        a ^= static_cast<unsigned char>(p[0]) | static_cast<std::uint64_t>(static_cast<unsigned char>(p[n / 2])) << 8 |
-             static_cast<std::uint64_t>(static_cast<unsigned char>(p[n - 1])) << 16;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (p[i] == '\0') nul = 1;
+            a = (a ^ static_cast<unsigned char>(p[i])) * k1;
+        }
     }
+    if (nul) return 0;
     std::uint64_t h = (a * k1) ^ (b * k2);
     h ^= h >> 33;
     h *= 0xff51afd7ed558ccdULL;
     h ^= h >> 33;
     return h | 1;
+}
+
+// The bytes of two texts of the same length n (1..kMaxCachedText) are the same.
+bool sameBytes(const char *a, const char *b, std::size_t n) noexcept {
+    if (n >= 8) {
+        for (std::size_t i = 0; i + 8 < n; i += 8)
+            if (load64(a + i) != load64(b + i)) return false;
+        return load64(a + n - 8) == load64(b + n - 8);
+    }
+    if (n >= 4) return load32(a) == load32(b) && load32(a + n - 4) == load32(b + n - 4);
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
 }
 
 // The calling thread's store, made at its first use; null when it cannot be allocated.
@@ -97,19 +127,27 @@ Store *threadStore() noexcept {
 
 }  // namespace
 
-const Program *cachedProgram(std::string_view text) noexcept {
-    const std::size_t length = text.size();
-    if (length == 0 || length > kMaxCachedText) return nullptr;
+Lookup findProgram(std::string_view text) noexcept {
+    if (text.size() > kMaxCachedText) {
+        text = untilNul(text);
+        if (text.size() > kMaxCachedText) return {nullptr, text};
+    }
+    if (text.empty()) return {nullptr, text};
+    std::uint64_t hash = hashOf(text);
+    if (hash == 0) {
+        text = untilNul(text);
+        if (text.empty()) return {nullptr, text};
+        hash = hashOf(text);
+    }
     Store *store = threadStore();
-    if (!store) return nullptr;
-    const std::uint64_t hash = hashOf(text);
+    if (!store) return {nullptr, text};
+    const std::size_t length = text.size();
     const std::size_t set = static_cast<std::size_t>(hash >> 32) & (kSets - 1);
     SetTags &tags = store->tags[set];
     Entry *entries = store->entries[set];
     for (std::size_t way = 0; way < kWays; ++way)
-        if (tags.kept[way] == hash && entries[way].length == length &&
-            std::memcmp(entries[way].key, text.data(), length) == 0)
-            return &entries[way].program;
+        if (tags.kept[way] == hash && entries[way].length == length && sameBytes(entries[way].key, text.data(), length))
+            return {&entries[way].program, text};
 
     bool seenBefore = false;
     for (std::size_t way = 0; way < kWays; ++way) {
@@ -122,7 +160,7 @@ const Program *cachedProgram(std::string_view text) noexcept {
         const std::size_t way = store->nextSeen[set];
         store->nextSeen[set] = static_cast<std::uint8_t>((way + 1) % kWays);
         tags.seen[way] = hash;
-        return nullptr;
+        return {nullptr, text};
     }
     const std::size_t way = store->nextKept[set];
     store->nextKept[set] = static_cast<std::uint8_t>((way + 1) % kWays);
@@ -131,7 +169,7 @@ const Program *cachedProgram(std::string_view text) noexcept {
     entry.length = length;
     std::memcpy(entry.key, text.data(), length);
     tags.kept[way] = hash;
-    return &entry.program;
+    return {&entry.program, text};
 }
 
 }  // namespace equation::detail

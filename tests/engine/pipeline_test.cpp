@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -284,6 +285,36 @@ TEST_F(PipelineTest, ASubstitutionThatWouldNotFitIsCut) {
     const std::string result = substitute(*inst, source, CH_X);
     EXPECT_EQ(result.size(), kExprTextCapacity);
     EXPECT_EQ(result.substr(0, 592), std::string(590, '1') + "+1");
+}
+
+// Texts without tokens go to the evaluator as they stand, the others through the token pass:
+// wherever the first "#" stands (either side of every 8-byte boundary), and at full capacity.
+TEST_F(PipelineTest, TextsWithAndWithoutTokensOfEveryLength) {
+    ExprInstance *inst = motion();
+    std::string fullPlain, fullToken;
+    for (int i = 0; i < 299; ++i) fullPlain += "0+";
+    fullToken = fullPlain + "#frm";  // 602 characters
+    fullPlain += "7";                // 599
+    struct Case {
+        std::string text;
+        double expected;
+    };
+    std::vector<Case> cases = {{fullPlain, 7.0}, {fullToken, 12.0}};
+    for (int length = 1; length <= 40; ++length) {
+        const std::string ones(static_cast<std::size_t>(length), '1');
+        const double value = std::strtod(ones.c_str(), nullptr);
+        cases.push_back({ones, value});
+        cases.push_back({ones + "+#frm", value + 12.0});
+        cases.push_back({"#frm+" + ones, 12.0 + value});
+    }
+    for (const Case &c : cases) {
+        ASSERT_LE(c.text.size(), kExprTextCapacity);
+        inst->channelText[CH_X] = c.text;
+        inst->compiled = 0;
+        hostValues(*inst, {-1});
+        ASSERT_EQ(run(*inst, 0.5, 12), 1) << c.text;
+        EXPECT_EQ(inst->channelValues[CH_X], c.expected) << c.text;
+    }
 }
 
 TEST_F(PipelineTest, AUserTypedPlaceholderThatNamesItsOwnSlotEnds) {
