@@ -120,25 +120,32 @@ TEST_F(ItemChannels, LocalCoordinatesPutTheInstancesItemOnTheTarget) {
     for (const Case &c : cases) {
         lwsim::Item &frame = null(std::string(c.name) + "Frame", c.position, c.rotation, c.scaling);
         frame.setPivot(c.pivot);
-        lwsim::Item &reader = null(c.name);
-        if (c.parented) {
-            ASSERT_TRUE(vx.scene().setParent(&reader, &frame));
-        }
-        lwsim::HandlerAttachment *h =
-            attach(reader, {"X=XL(Box,t)", "Y=YL(Box,t)", "Z=ZL(Box,t)", "XS=XW(Box,t)"});
-        countQueries(h);
-        for (double f : {0.0, 15.0, 30.0}) {
-            const lwsim::Vec3 target = worldPosition(box, f);
-            const lwsim::Vec3 got = worldPosition(reader, f);
-            for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[std::size_t(k)], target[std::size_t(k)], 1e-7) << c.name << f;
-            if (!c.parented) {
-                EXPECT_NEAR(channelAt(reader, CH_X, f), channelAt(reader, CH_XS, f), kPrinted);
+        // The host's world positions, and with EXWC=1 the module's own composition of them.
+        for (int exwc : {0, 1}) {
+            const std::string name = std::string(c.name) + std::to_string(exwc);
+            lwsim::Item &reader = null(name);
+            if (c.parented) {
+                ASSERT_TRUE(vx.scene().setParent(&reader, &frame));
             }
+            lwsim::HandlerAttachment *h = attach(reader, {"X=XL(Box,t)", "Y=YL(Box,t)", "Z=ZL(Box,t)",
+                                                          "XS=XW(Box,t)", "EXWC=" + std::to_string(exwc)});
+            countQueries(h);
+            for (double f : {0.0, 15.0, 30.0}) {
+                const lwsim::Vec3 target = worldPosition(box, f);
+                const lwsim::Vec3 got = worldPosition(reader, f);
+                for (int k = 0; k < 3; ++k)
+                    EXPECT_NEAR(got[std::size_t(k)], target[std::size_t(k)], 1e-7) << name << " " << f;
+                if (!c.parented) {
+                    EXPECT_NEAR(channelAt(reader, CH_X, f), channelAt(reader, CH_XS, f), kPrinted);
+                }
+            }
+            // XL, YL and ZL of one item and time share one world position a frame (XW's slot
+            // samples its own).
+            if (exwc == 0) {
+                EXPECT_EQ(CountingItemInfo::count(box.id(), LWIP_W_POSITION), 2 * 3) << name;
+            }
+            CountingItemInfo::queries.clear();
         }
-        // XL, YL and ZL of one item and time: one world position a frame, shared with XW's
-        // own slot only in the count (XW samples it for itself).
-        EXPECT_EQ(CountingItemInfo::count(box.id(), LWIP_W_POSITION), 2 * 3) << c.name;
-        CountingItemInfo::queries.clear();
     }
 }
 
