@@ -149,6 +149,27 @@ TEST_F(ItemChannels, LocalCoordinatesPutTheInstancesItemOnTheTarget) {
     }
 }
 
+TEST_F(ItemChannels, InteractiveModeReusesNoSample) {
+    null("Box", {1, 2, 3});
+    lwsim::Item &reader = null("Reader");
+    lwsim::HandlerAttachment *h = attach(reader, {"X=XL(Box,t)", "Y=YL(Box,t)", "Z=ZL(Box,t)+XL(Box,t)"});
+    countQueries(h);
+    const LWItemID box = vx.scene().findByName("Box")->id();
+    struct Case {
+        int interactive, samples;  // world positions of Box sampled by one evaluation
+    };
+    const Case cases[] = {{0, 1}, {1, 4}};
+    double frame = 0;
+    for (const Case &c : cases) {
+        moduleState().interactive = c.interactive;
+        CountingItemInfo::queries.clear();
+        const lwsim::Motion m = vx.motionAt(reader, ++frame);
+        EXPECT_EQ(CountingItemInfo::count(box, LWIP_W_POSITION), c.samples) << c.interactive;
+        EXPECT_NEAR(m.position[2], 4.0, kPrinted) << c.interactive;
+    }
+    moduleState().interactive = 0;
+}
+
 TEST_F(ItemChannels, LocalCoordinatesUnderAParentScaledToNothingKeepTheHostValue) {
     null("Box", {1, 2, 3});
     lwsim::Item &flat = null("Flat", {}, {}, {0, 1, 1});
