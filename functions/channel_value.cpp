@@ -86,7 +86,11 @@ int evaluateChan(ModuleState &state, CallSlot &slot, ExprInstance &inst, TextSpa
     const LWChannelInfo *channels = inst.host.channelInfo;
     const LWChannelID channel = channels ? findChannel(*channels, slot, slot.args[0].view()) : nullptr;
     if (!channel) return itemError(state, inst, kNoTitle, kUnknownChannel, slot.args[0]);
-    const double value = channels->channelEvaluate ? channels->channelEvaluate(channel, time) : 0.0;
+    double value = 0.0;
+    if (channels->channelEvaluate) {
+        KeepEvaluation keep(inst);  // the channel's handlers may evaluate this instance's item
+        value = channels->channelEvaluate(channel, time);
+    }
     return storeSlotResult(slot, out, before, after, value, reinterpret_cast<LWItemID>(channel), ctx);
 }
 
@@ -98,8 +102,11 @@ int evaluateChanVal(ModuleState &state, CallSlot &slot, ExprInstance &inst, Text
     double time = 0;
     if (!slotTime(state, inst, slot, 0, ctx, time)) return 0;
     const LWChannelInfo *channels = inst.host.channelInfo;
-    const double value =
-        channels && channels->channelEvaluate ? channels->channelEvaluate(drivenChannel(inst), time) : 0.0;
+    double value = 0.0;
+    if (channels && channels->channelEvaluate) {
+        KeepEvaluation keep(inst);  // at another time the host evaluates this instance again
+        value = channels->channelEvaluate(drivenChannel(inst), time);
+    }
     return storeSlotResult(slot, out, before, after, value, nullptr, ctx);
 }
 

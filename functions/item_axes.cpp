@@ -19,7 +19,10 @@ int evaluateItemAxis(ModuleState &state, CallSlot &slot, ExprInstance &inst, Tex
     if (!timeAndItem(state, inst, slot, 1, ctx, kUnknownOrNotObject, time, item)) return 0;
     constexpr Axis kAxes[3] = {Axis::Up, Axis::Forward, Axis::Right};
     double v[3];
-    sampleAxis(state, inst, item, time, kAxes[offset / 3], v);
+    {
+        KeepEvaluation keep(inst);
+        sampleAxis(state, inst, item, time, kAxes[offset / 3], v);
+    }
     return storeSlotResult(slot, out, before, after, v[offset % 3], item, ctx);
 }
 
@@ -34,10 +37,13 @@ int evaluateMotionDirection(ModuleState &state, CallSlot &slot, ExprInstance &in
     const LWSceneInfo *scene = sceneOf(inst);
     const double fps = scene ? scene->framesPerSecond : 0.0;
     double now[3], earlier[3];
-    sampleWorldPosition(state, inst, item, time, now);
-    // Without a frame rate there is no frame before: no motion.
-    if (fps > 0.0) sampleWorldPosition(state, inst, item, time - 1.0 / fps, earlier);
-    else earlier[0] = now[0], earlier[1] = now[1], earlier[2] = now[2];
+    {
+        KeepEvaluation keep(inst);
+        sampleWorldPosition(state, inst, item, time, now);
+        // Without a frame rate there is no frame before: no motion.
+        if (fps > 0.0) sampleWorldPosition(state, inst, item, time - 1.0 / fps, earlier);
+        else earlier[0] = now[0], earlier[1] = now[1], earlier[2] = now[2];
+    }
     double d[3] = {now[0] - earlier[0], now[1] - earlier[1], now[2] - earlier[2]};
     if (d[0] != 0.0 || d[1] != 0.0 || d[2] != 0.0) normalize3(d);
     return storeSlotResult(slot, out, before, after, d[c], item, ctx);

@@ -142,13 +142,13 @@ int evaluateItemChannel(ModuleState &state, CallSlot &slot, ExprInstance &inst, 
 
     double v[3] = {0, 0, 0};
     const int c = componentOf(slot);
-    if (slot.group == LWIP_W_POSITION) {
-        sampleWorldPosition(state, inst, item, time, v);
-    } else if (const double *computed = computedChannels(state, item, time)) {
+    if (const double *computed = slot.group == LWIP_W_POSITION ? nullptr : computedChannels(state, item, time)) {
         const int offset = channelOffset(slot.group);
         v[0] = computed[offset], v[1] = computed[offset + 1], v[2] = computed[offset + 2];
     } else {
-        sampleParam(state, inst, item, static_cast<LWItemParam>(slot.group), time, v);
+        KeepEvaluation keep(inst);
+        if (slot.group == LWIP_W_POSITION) sampleWorldPosition(state, inst, item, time, v);
+        else sampleParam(state, inst, item, static_cast<LWItemParam>(slot.group), time, v);
     }
     double value = v[c];
     if (slot.group == LWIP_ROTATION && usesDegrees(inst)) value = radiansToDegrees(value);
@@ -168,8 +168,13 @@ int evaluateItemLocal(ModuleState &state, CallSlot &slot, ExprInstance &inst, Te
         return storeSlotResult(slot, out, before, after, inst.cacheVector[c], item, ctx);
 
     double point[3];
-    sampleWorldPosition(state, inst, item, time, point);
-    if (!worldToParentSpace(state, inst, drivenItem(inst), time, point)) {
+    int inside = 0;
+    {
+        KeepEvaluation keep(inst);
+        sampleWorldPosition(state, inst, item, time, point);
+        inside = worldToParentSpace(state, inst, drivenItem(inst), time, point);
+    }
+    if (!inside) {
         // A parent scaled to 0 has no inside: the text fails and the channel keeps the
         // host's value; no other item's or time's vector is kept for the next call.
         inst.cacheItem = nullptr;

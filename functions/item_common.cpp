@@ -1,6 +1,7 @@
 // The helpers the item channel functions share.
 #include "functions/item_common.h"
 
+#include <cstring>
 #include <string>
 
 #include "engine/errors.h"
@@ -44,6 +45,21 @@ int storeSlotResult(CallSlot &slot, TextSpan out, std::string_view before, std::
 int writeCachedResult(const CallSlot &slot, TextSpan out, std::string_view before, std::string_view after) noexcept {
     writeSlotResult(out, before, slot.value, after);
     return 1;
+}
+
+KeepEvaluation::KeepEvaluation(ExprInstance &inst) noexcept : inst_(inst), lastTime_(inst.lastTime) {
+    std::memcpy(hostValues_, inst.hostValues, sizeof hostValues_);
+    std::memcpy(channelValues_, inst.channelValues, sizeof channelValues_);
+    std::memcpy(variableValues_, inst.variableValues, sizeof variableValues_);
+    std::memcpy(channelDone_, inst.channelDone, sizeof channelDone_);
+}
+
+KeepEvaluation::~KeepEvaluation() {
+    inst_.lastTime = lastTime_;
+    std::memcpy(inst_.hostValues, hostValues_, sizeof hostValues_);
+    std::memcpy(inst_.channelValues, channelValues_, sizeof channelValues_);
+    std::memcpy(inst_.variableValues, variableValues_, sizeof variableValues_);
+    std::memcpy(inst_.channelDone, channelDone_, sizeof channelDone_);
 }
 
 const LWSceneInfo *sceneOf(const ExprInstance &inst) noexcept {

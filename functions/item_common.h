@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "engine/constants.h"
 #include "engine/family.h"
 #include "lwhost/lwhost.h"
 
@@ -40,6 +41,24 @@ int writeCachedResult(const CallSlot &slot, TextSpan out, std::string_view befor
 inline int componentOf(const CallSlot &slot) noexcept {
     return slot.component < 0 ? 0 : slot.component > 2 ? 2 : slot.component;
 }
+
+// Keeps what an evaluation in progress holds in the instance across a host query. The host may
+// evaluate the instance's own item (X(SELF,t-0.5), or a chain of items that read each other)
+// at another time while it asks: that nested evaluation runs through this very instance and
+// would leave its values of the other time behind.
+class KeepEvaluation {
+public:
+    explicit KeepEvaluation(ExprInstance &inst) noexcept;
+    ~KeepEvaluation();
+    KeepEvaluation(const KeepEvaluation &) = delete;
+    KeepEvaluation &operator=(const KeepEvaluation &) = delete;
+
+private:
+    ExprInstance &inst_;
+    double lastTime_;
+    double hostValues_[kChannelCount], channelValues_[kChannelCount], variableValues_[kVariableCount];
+    int channelDone_[kChannelCount];
+};
 
 // The scene info of the evaluation (refreshed by the handlers), or the one bound at activation.
 const LWSceneInfo *sceneOf(const ExprInstance &inst) noexcept;

@@ -58,6 +58,31 @@ TEST_F(ItemChannels, OneCallInTwoTextsSamplesOncePerFrame) {
     EXPECT_EQ(CountingItemInfo::count(ball.id(), LWIP_POSITION), 0);
 }
 
+// Reading the instance's own item, or an item that reads it back, at another time makes the
+// host evaluate this instance there while it is busy here: what it has computed so far stays.
+TEST_F(ItemChannels, ReadingAtAnotherTimeLeavesTheEvaluationInProgressAlone) {
+    lwsim::Item &self = null("Self");
+    keyChannel(self, CH_Y, {{0.0, 0.0}, {2.0, 4.0}});
+    attach(self, {"A=5", "X=Y(SELF,t-0.5)+10", "Z=X(SELF,t)", "XS=#A"});
+    lwsim::Item &a = null("A");
+    keyChannel(a, CH_Y, {{0.0, 0.0}, {2.0, 4.0}});
+    attach(a, {"X=X(B,t-0.5)+1", "ZS=#A", "A=3"});
+    lwsim::Item &b = null("B");
+    attach(b, {"X=Y(A,t)"});
+    for (double frame : {30.0, 45.0, 60.0}) {
+        const double t = frame / 30.0;
+        const lwsim::Motion m = vx.motionAt(self, frame);
+        EXPECT_NEAR(m.position[0], 2 * (t - 0.5) + 10, kPrinted) << frame;
+        EXPECT_NEAR(m.position[1], 2 * t, kPrinted) << frame;  // its own keyed Y, of this time
+        EXPECT_NEAR(m.position[2], 2 * (t - 0.5) + 10, kPrinted) << frame;  // X as just computed
+        EXPECT_NEAR(m.scaling[0], 5.0, kPrinted) << frame;
+        const lwsim::Motion ma = vx.motionAt(a, frame);
+        EXPECT_NEAR(ma.position[0], 2 * (t - 0.5) + 1, kPrinted) << frame;  // B half a second ago
+        EXPECT_NEAR(ma.position[1], 2 * t, kPrinted) << frame;
+        EXPECT_NEAR(ma.scaling[2], 3.0, kPrinted) << frame;
+    }
+}
+
 TEST_F(ItemChannels, RotationsFollowTheInstancesDegreeSetting) {
     null("Null", {}, {kHalfPi, -kHalfPi / 3, kHalfPi / 2});
     struct Case {
