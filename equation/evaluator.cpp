@@ -133,6 +133,7 @@ struct Emit {
     Value variable(int index) {
         detail::Op op;
         op.variable = static_cast<std::uint8_t>(index);
+        program->variables = static_cast<std::uint8_t>(program->variables | 1u << index);
         return leaf(op, detail::OpCode::LoadVariable, detail::OpCode::PushVariable);
     }
     // When the right operand was a lone number or variable (a push is the last operation),
@@ -460,6 +461,7 @@ double evaluateText(std::string_view text, double x, double y, double z, double 
 
 void compileProgram(std::string_view text, Program &out) noexcept {
     out.count = 0;
+    out.variables = 0;
     Parser<Emit> parser(text, Emit{&out});
     parser.run();
     if (parser.failed()) out.form = Program::Form::Zero;
@@ -471,8 +473,8 @@ void compileProgram(std::string_view text, Program &out) noexcept {
 
 double evaluate(std::string_view text, double x, double y, double z, double t) noexcept {
     const detail::Lookup found = detail::findProgram(text);
-    if (found.program && found.program->form != detail::Program::Form::TooLong)
-        return detail::runProgram(*found.program, x, y, z, t);
+    if (found.kept && found.kept->program.form != detail::Program::Form::TooLong)
+        return detail::runRemembered(*found.kept, x, y, z, t);
     return detail::evaluateText(found.text, x, y, z, t);
 }
 

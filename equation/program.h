@@ -86,7 +86,18 @@ struct Program {
     };
     Form form = Form::Zero;
     std::uint8_t count = 0;
+    std::uint8_t variables = 0;  // bit k: the program reads variable k (0 x, 1 y, 2 z, 3 t)
     Op ops[kMaxProgramOps];
+};
+
+// A kept program and its last answer: a program is a pure function of the variables it
+// reads, so the same bits of those variables give the same value without a run. Many items
+// share expressions of t alone, which then run once per evaluated time.
+struct RememberedProgram {
+    Program program;
+    bool remembered = false;
+    std::uint64_t lastInputs[4] = {};  // the bits of x, y, z, t of the last run
+    double lastValue = 0.0;
 };
 
 // The text up to its first NUL: a NUL ends a text, as it does for the host's C strings.
@@ -97,6 +108,10 @@ void compileProgram(std::string_view text, Program &out) noexcept;
 
 // The program's value; a TooLong program gives 0.0 (its text must be read instead).
 double runProgram(const Program &program, double x, double y, double z, double t) noexcept;
+
+// runProgram, or the last value when the variables the program reads are bit for bit those
+// of its last run (so -0.0 and 0.0 differ, and a NaN matches only the same NaN).
+double runRemembered(RememberedProgram &kept, double x, double y, double z, double t) noexcept;
 
 // The value computed while reading the text, as evaluate gives it, with nothing kept.
 double evaluateText(std::string_view text, double x, double y, double z, double t) noexcept;

@@ -17,7 +17,7 @@ constexpr std::size_t kSets = 256;  // 1024 programs, about 1 MB
 struct Entry {
     std::size_t length = 0;
     char key[kMaxCachedText];
-    Program program;
+    RememberedProgram kept;
 };
 
 // The hashes of a set's programs and of the last texts of the set that were seen only once,
@@ -147,7 +147,7 @@ Lookup findProgram(std::string_view text) noexcept {
     Entry *entries = store->entries[set];
     for (std::size_t way = 0; way < kWays; ++way)
         if (tags.kept[way] == hash && entries[way].length == length && sameBytes(entries[way].key, text.data(), length))
-            return {&entries[way].program, text};
+            return {&entries[way].kept, text};
 
     bool seenBefore = false;
     for (std::size_t way = 0; way < kWays; ++way) {
@@ -165,11 +165,12 @@ Lookup findProgram(std::string_view text) noexcept {
     const std::size_t way = store->nextKept[set];
     store->nextKept[set] = static_cast<std::uint8_t>((way + 1) % kWays);
     Entry &entry = entries[way];
-    compileProgram(text, entry.program);
+    compileProgram(text, entry.kept.program);
+    entry.kept.remembered = false;
     entry.length = length;
     std::memcpy(entry.key, text.data(), length);
     tags.kept[way] = hash;
-    return {&entry.program, text};
+    return {&entry.kept, text};
 }
 
 }  // namespace equation::detail

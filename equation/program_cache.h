@@ -11,8 +11,8 @@ namespace equation::detail {
 inline constexpr std::size_t kMaxCachedText = 192;
 
 struct Lookup {
-    const Program *program;  // null: read `text` this time
-    std::string_view text;   // the text up to its first NUL
+    RememberedProgram *kept;  // null: read `text` this time
+    std::string_view text;    // the text up to its first NUL
 };
 
 // Finds the program of `text` (which a NUL ends early, as in a C string). A text is compiled

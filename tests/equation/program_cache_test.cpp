@@ -190,6 +190,38 @@ TEST(ProgramCache, AFullStoreStillGivesTheSameBits) {
     }
 }
 
+// A kept program answers again without a run only for the same bits of the variables it
+// reads: -0.0 is not 0.0, NaNs of other signs or payloads are other inputs, and a variable
+// the text does not read may change freely.
+TEST(ProgramCache, RememberedValuesFollowTheVariablesBitForBit) {
+    const double negativeNan = -std::numeric_limits<double>::quiet_NaN();
+    double payloadNan;
+    const std::uint64_t payloadBits = 0x7ff8000000000123ULL;
+    std::memcpy(&payloadNan, &payloadBits, sizeof payloadNan);
+    struct Call {
+        const char *text;
+        Variables at;
+    };
+    const Call calls[] = {
+        {"1/x", {0.0, 0, 0, 0}},      {"1/x", {0.0, 0, 0, 0}},       {"1/x", {0.0, 0, 0, 0}},
+        {"1/x", {-0.0, 0, 0, 0}},     {"1/x", {0.0, 0, 0, 0}},       {"1/x", {-0.0, 0, 0, 0}},
+        {"x+1", {kNan, 0, 0, 0}},     {"x+1", {kNan, 0, 0, 0}},      {"x+1", {negativeNan, 0, 0, 0}},
+        {"x+1", {payloadNan, 0, 0, 0}}, {"x+1", {kNan, 0, 0, 0}},    {"x+1", {2.0, 0, 0, 0}},
+        {"t*2", {1, 2, 3, 0.5}},      {"t*2", {7, 8, 9, 0.5}},       {"t*2", {-1, -2, -3, 0.5}},
+        {"t*2", {-1, -2, -3, 0.25}},  {"t*2", {kNan, kNan, kNan, 0.5}}, {"t*2", {0, 0, 0, -0.0}},
+        {"2-0.5", {1, 2, 3, 4}},      {"2-0.5", {5, 6, 7, 8}},       {"2-0.5", {kNan, 0, 0, kInf}},
+        {"sin(z)*y", {1, 2, 3, 4}},   {"sin(z)*y", {9, 2, 3, 8}},    {"sin(z)*y", {9, 2, 3.5, 8}},
+        {"sin(z)*y", {9, -2, 3.5, 8}}, {"sin(z)*y", {9, -2, 3.5, 8}},
+    };
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Call &c : calls)
+            ASSERT_EQ(bits(evaluate(c.text, c.at.x, c.at.y, c.at.z, c.at.t)),
+                      bits(evaluateUncached(c.text, c.at.x, c.at.y, c.at.z, c.at.t)))
+                << c.text << " at x=" << c.at.x << " y=" << c.at.y << " z=" << c.at.z << " t=" << c.at.t;
+    EXPECT_EQ(evaluate("1/x", -0.0, 0, 0, 0), -kInf);
+    EXPECT_EQ(evaluate("1/x", 0.0, 0, 0, 0), kInf);
+}
+
 // Each thread keeps its own programs: threads evaluating the same texts at once agree with
 // the reading evaluator.
 TEST(ProgramCache, ThreadsKeepTheirOwnPrograms) {
