@@ -42,7 +42,7 @@ void *Host::lookup(const char *name, int useMode) {
             found = service.data;
         }
     }
-    lookups_.emplace_back(name, found != nullptr);
+    if (lookups_.size() < kMaxLoggedLookups) lookups_.emplace_back(name, found != nullptr);
     return found;
 }
 

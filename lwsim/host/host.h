@@ -36,7 +36,10 @@ public:
     void withdraw(const std::string &name);
     bool provides(const std::string &name) const { return services_.count(name) != 0; }
     // Built-in services first, then a "Global" server of that name from a loaded module.
-    // Every lookup is recorded (name and whether it was found) for tests.
+    // The first kMaxLoggedLookups lookups are recorded (name and whether it was found) for
+    // tests: handlers look globals up at every evaluation, and a record of every one would
+    // grow without bound during a long play.
+    static constexpr std::size_t kMaxLoggedLookups = 4096;
     void *lookup(const char *name, int useMode);
     const std::vector<std::pair<std::string, bool>> &lookups() const { return lookups_; }
 

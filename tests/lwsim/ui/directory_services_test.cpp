@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -91,6 +92,20 @@ TEST(ProductInfo, IsTheHostsNumber) {
     // Installing twice changes nothing.
     lwsim::installUiServices(host);
     EXPECT_EQ(lwsim::Host::globalFunc(LWPRODUCTINFO_GLOBAL, GFUSE_TRANSIENT), info);
+}
+
+// Handlers look globals up at every evaluation: the record of lookups keeps the first ones,
+// in order, and stops growing at its bound while every lookup still answers.
+TEST(GlobalLookups, TheRecordKeepsTheFirstLookupsAndIsBounded) {
+    lwsim::Host host;
+    lwsim::installUiServices(host);
+    EXPECT_EQ(lwsim::Host::globalFunc("No Such Global", GFUSE_TRANSIENT), nullptr);
+    const std::size_t calls = lwsim::Host::kMaxLoggedLookups + 100;
+    for (std::size_t i = 0; i < calls; ++i)
+        ASSERT_EQ(lwsim::Host::globalFunc(LWPRODUCTINFO_GLOBAL, GFUSE_TRANSIENT), &host.productInfo());
+    ASSERT_EQ(host.lookups().size(), lwsim::Host::kMaxLoggedLookups);
+    EXPECT_EQ(host.lookups()[0], std::make_pair(std::string("No Such Global"), false));
+    EXPECT_EQ(host.lookups()[1], std::make_pair(std::string(LWPRODUCTINFO_GLOBAL), true));
 }
 
 }  // namespace
