@@ -63,22 +63,4 @@ double runProgram(const Program &program, double x, double y, double z, double t
     return acc;
 }
 
-double runRemembered(RememberedProgram &kept, double x, double y, double z, double t) noexcept {
-    const double values[4] = {x, y, z, t};
-    std::uint64_t inputs[4];
-    std::memcpy(inputs, values, sizeof inputs);
-    const unsigned reads = kept.program.variables;
-    if (kept.remembered) {
-        bool same = true;
-        for (int k = 0; k < 4; ++k)
-            if ((reads >> k & 1u) && inputs[k] != kept.lastInputs[k]) same = false;
-        if (same) return kept.lastValue;
-    }
-    const double value = runProgram(kept.program, x, y, z, t);
-    std::memcpy(kept.lastInputs, inputs, sizeof inputs);
-    kept.lastValue = value;
-    kept.remembered = true;
-    return value;
-}
-
 }  // namespace equation::detail

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace equation::detail {
@@ -111,7 +112,23 @@ double runProgram(const Program &program, double x, double y, double z, double t
 
 // runProgram, or the last value when the variables the program reads are bit for bit those
 // of its last run (so -0.0 and 0.0 differ, and a NaN matches only the same NaN).
-double runRemembered(RememberedProgram &kept, double x, double y, double z, double t) noexcept;
+inline double runRemembered(RememberedProgram &kept, double x, double y, double z, double t) noexcept {
+    const double values[4] = {x, y, z, t};
+    std::uint64_t inputs[4];
+    std::memcpy(inputs, values, sizeof inputs);
+    const unsigned reads = kept.program.variables;
+    if (kept.remembered) {
+        bool same = true;
+        for (int k = 0; k < 4; ++k)
+            if ((reads >> k & 1u) && inputs[k] != kept.lastInputs[k]) same = false;
+        if (same) return kept.lastValue;
+    }
+    const double value = runProgram(kept.program, x, y, z, t);
+    std::memcpy(kept.lastInputs, inputs, sizeof inputs);
+    kept.lastValue = value;
+    kept.remembered = true;
+    return value;
+}
 
 // The value computed while reading the text, as evaluate gives it, with nothing kept.
 double evaluateText(std::string_view text, double x, double y, double z, double t) noexcept;

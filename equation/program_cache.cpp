@@ -54,7 +54,7 @@ std::uint64_t zeroByte(std::uint64_t word) noexcept {
 // Two independent lanes over 16-byte blocks, the last block read overlapping the one before
 // it; the length is mixed in, so overlapping reads cannot make two lengths alike. Never 0,
 // so that 0 can mark an empty way; 0 instead when the text holds a NUL.
-std::uint64_t hashOf(std::string_view text) noexcept {
+[[gnu::always_inline]] inline std::uint64_t hashOf(std::string_view text) noexcept {
     constexpr std::uint64_t k1 = 0x87c37b91114253d5ULL, k2 = 0x4cf5ad432745937fULL;
     const char *p = text.data();
     const std::size_t n = text.size();
@@ -99,7 +99,7 @@ std::uint64_t hashOf(std::string_view text) noexcept {
 }
 
 // The bytes of two texts of the same length n (1..kMaxCachedText) are the same.
-bool sameBytes(const char *a, const char *b, std::size_t n) noexcept {
+[[gnu::always_inline]] inline bool sameBytes(const char *a, const char *b, std::size_t n) noexcept {
     if (n >= 8) {
         for (std::size_t i = 0; i + 8 < n; i += 8)
             if (load64(a + i) != load64(b + i)) return false;
