@@ -472,10 +472,10 @@ void compileProgram(std::string_view text, Program &out) noexcept {
 }  // namespace detail
 
 double evaluate(std::string_view text, double x, double y, double z, double t) noexcept {
-    const detail::Lookup found = detail::findProgram(text);
-    if (found.kept && found.kept->program.form != detail::Program::Form::TooLong)
-        return detail::runRemembered(*found.kept, x, y, z, t);
-    return detail::evaluateText(found.text, x, y, z, t);
+    double value = 0.0;
+    std::string_view read;
+    if (detail::answerKept(text, x, y, z, t, value, read)) return value;
+    return detail::evaluateText(read, x, y, z, t);
 }
 
 double evaluateUncached(std::string_view text, double x, double y, double z, double t) noexcept {

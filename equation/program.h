@@ -9,7 +9,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
 namespace equation::detail {
@@ -91,16 +90,6 @@ struct Program {
     Op ops[kMaxProgramOps];
 };
 
-// A kept program and its last answer: a program is a pure function of the variables it
-// reads, so the same bits of those variables give the same value without a run. Many items
-// share expressions of t alone, which then run once per evaluated time.
-struct RememberedProgram {
-    Program program;
-    bool remembered = false;
-    std::uint64_t lastInputs[4] = {};  // the bits of x, y, z, t of the last run
-    double lastValue = 0.0;
-};
-
 // The text up to its first NUL: a NUL ends a text, as it does for the host's C strings.
 std::string_view untilNul(std::string_view text) noexcept;
 
@@ -109,26 +98,6 @@ void compileProgram(std::string_view text, Program &out) noexcept;
 
 // The program's value; a TooLong program gives 0.0 (its text must be read instead).
 double runProgram(const Program &program, double x, double y, double z, double t) noexcept;
-
-// runProgram, or the last value when the variables the program reads are bit for bit those
-// of its last run (so -0.0 and 0.0 differ, and a NaN matches only the same NaN).
-inline double runRemembered(RememberedProgram &kept, double x, double y, double z, double t) noexcept {
-    const double values[4] = {x, y, z, t};
-    std::uint64_t inputs[4];
-    std::memcpy(inputs, values, sizeof inputs);
-    const unsigned reads = kept.program.variables;
-    if (kept.remembered) {
-        bool same = true;
-        for (int k = 0; k < 4; ++k)
-            if ((reads >> k & 1u) && inputs[k] != kept.lastInputs[k]) same = false;
-        if (same) return kept.lastValue;
-    }
-    const double value = runProgram(kept.program, x, y, z, t);
-    std::memcpy(kept.lastInputs, inputs, sizeof inputs);
-    kept.lastValue = value;
-    kept.remembered = true;
-    return value;
-}
 
 // The value computed while reading the text, as evaluate gives it, with nothing kept.
 double evaluateText(std::string_view text, double x, double y, double z, double t) noexcept;

@@ -14,11 +14,19 @@ namespace {
 constexpr std::size_t kWays = 4;
 constexpr std::size_t kSets = 256;  // 1024 programs, about 1 MB
 
-struct Entry {
-    std::size_t length = 0;
+// What a repeated answer reads (the last run and the start of the key) shares the entry's
+// first line; the program follows.
+struct alignas(64) Entry {
+    std::uint8_t length = 0;  // of the key, at most kMaxCachedText
+    bool remembered = false;  // lastInputs and lastValue hold a run
+    bool runnable = false;    // the program is not TooLong
+    std::uint8_t variables = 0;
+    double lastValue = 0.0;
+    std::uint64_t lastInputs[4] = {};  // the bits of x, y, z, t of the last run
     char key[kMaxCachedText];
-    RememberedProgram kept;
+    Program program;
 };
+static_assert(kMaxCachedText <= 255, "the length of a key fits its byte");
 
 // The hashes of a set's programs and of the last texts of the set that were seen only once,
 // in one cache line: a text that is not kept costs one line to look at.
@@ -125,29 +133,18 @@ Store *threadStore() noexcept {
     return store.get();
 }
 
-}  // namespace
-
-Lookup findProgram(std::string_view text) noexcept {
-    if (text.size() > kMaxCachedText) {
-        text = untilNul(text);
-        if (text.size() > kMaxCachedText) return {nullptr, text};
-    }
-    if (text.empty()) return {nullptr, text};
-    std::uint64_t hash = hashOf(text);
-    if (hash == 0) {
-        text = untilNul(text);
-        if (text.empty()) return {nullptr, text};
-        hash = hashOf(text);
-    }
+// The entry that keeps `text` (of that hash), or null; a text seen for the second time is
+// compiled.
+Entry *findEntry(std::string_view text, std::uint64_t hash) noexcept {
     Store *store = threadStore();
-    if (!store) return {nullptr, text};
+    if (!store) return nullptr;
     const std::size_t length = text.size();
     const std::size_t set = static_cast<std::size_t>(hash >> 32) & (kSets - 1);
     SetTags &tags = store->tags[set];
     Entry *entries = store->entries[set];
     for (std::size_t way = 0; way < kWays; ++way)
         if (tags.kept[way] == hash && entries[way].length == length && sameBytes(entries[way].key, text.data(), length))
-            return {&entries[way].kept, text};
+            return &entries[way];
 
     bool seenBefore = false;
     for (std::size_t way = 0; way < kWays; ++way) {
@@ -160,17 +157,53 @@ Lookup findProgram(std::string_view text) noexcept {
         const std::size_t way = store->nextSeen[set];
         store->nextSeen[set] = static_cast<std::uint8_t>((way + 1) % kWays);
         tags.seen[way] = hash;
-        return {nullptr, text};
+        return nullptr;
     }
     const std::size_t way = store->nextKept[set];
     store->nextKept[set] = static_cast<std::uint8_t>((way + 1) % kWays);
     Entry &entry = entries[way];
-    compileProgram(text, entry.kept.program);
-    entry.kept.remembered = false;
-    entry.length = length;
+    compileProgram(text, entry.program);
+    entry.length = static_cast<std::uint8_t>(length);
+    entry.remembered = false;
+    entry.runnable = entry.program.form != Program::Form::TooLong;
+    entry.variables = entry.program.variables;
     std::memcpy(entry.key, text.data(), length);
     tags.kept[way] = hash;
-    return {&entry.kept, text};
+    return &entry;
+}
+
+}  // namespace
+
+bool answerKept(std::string_view text, double x, double y, double z, double t, double &value,
+                std::string_view &read) noexcept {
+    if (text.size() > kMaxCachedText) text = untilNul(text);
+    read = text;
+    if (text.empty() || text.size() > kMaxCachedText) return false;
+    std::uint64_t hash = hashOf(text);
+    if (hash == 0) {  // a NUL ends it early
+        read = text = untilNul(text);
+        if (text.empty()) return false;
+        hash = hashOf(text);
+    }
+    Entry *entry = findEntry(text, hash);
+    if (!entry || !entry->runnable) return false;
+    const double values[4] = {x, y, z, t};
+    std::uint64_t inputs[4];
+    std::memcpy(inputs, values, sizeof inputs);
+    if (entry->remembered) {
+        bool same = true;
+        for (unsigned k = 0; k < 4; ++k)
+            if ((entry->variables >> k & 1u) && inputs[k] != entry->lastInputs[k]) same = false;
+        if (same) {
+            value = entry->lastValue;
+            return true;
+        }
+    }
+    value = runProgram(entry->program, x, y, z, t);
+    std::memcpy(entry->lastInputs, inputs, sizeof inputs);
+    entry->lastValue = value;
+    entry->remembered = true;
+    return true;
 }
 
 }  // namespace equation::detail
