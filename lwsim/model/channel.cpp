@@ -11,18 +11,29 @@ Channel::Channel(ModelRegistry *registry, std::string name, int type, ChannelGro
     : registry_(registry), name_(std::move(name)), envelope_(type), group_(group), owner_(owner),
       motionIndex_(motionIndex) {
     envelope_.setChannel(this);
-    if (registry_) {
-        registry_->channels.insert(this);
-        registry_->envelopes.insert(&envelope_);
-    }
+    if (registry_) registry_->channels.insert(this);
 }
 
 Channel::~Channel() {
     handlers_.clear();  // handlers go before the channel they read
-    if (registry_) {
-        registry_->channels.erase(this);
-        registry_->envelopes.erase(&envelope_);
-    }
+    if (registry_) registry_->channels.erase(this);
+}
+
+uintptr_t Channel::envelopeOffset() {
+    static const uintptr_t offset = [] {
+        const Channel probe(nullptr, std::string(), LWET_FLOAT, nullptr);
+        return reinterpret_cast<uintptr_t>(&probe.envelope_) - reinterpret_cast<uintptr_t>(&probe);
+    }();
+    return offset;
+}
+
+bool ModelRegistry::hasEnvelope(const void *envelope) const {
+    if (!envelope) return false;
+    if (envelopes.count(envelope)) return true;
+    // The channel it would belong to, as an address only: it is looked up, never read.
+    const uintptr_t at = reinterpret_cast<uintptr_t>(envelope);
+    return at > Channel::envelopeOffset() &&
+           channels.count(reinterpret_cast<const void *>(at - Channel::envelopeOffset())) != 0;
 }
 
 ChannelGroup::ChannelGroup(ModelRegistry *registry, std::string name, ChannelGroup *parent, Item *owner)

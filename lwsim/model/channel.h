@@ -7,6 +7,7 @@
 #include "lwsim/model/handler_attachment.h"
 #include "lwsim/model/pointer_set.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -18,10 +19,12 @@ class Item;
 class ChannelGroup;
 
 // Which groups, channels and envelopes exist, so that ids handed in by modules are checked
-// before they are used.
+// before they are used. A channel's envelope is live with its channel and is not entered
+// itself (one entry a channel, not two): `envelopes` holds the free envelopes.
 class ModelRegistry {
 public:
     PointerSet groups, channels, envelopes;
+    bool hasEnvelope(const void *envelope) const;
 };
 
 class Channel {
@@ -42,6 +45,9 @@ public:
 
     std::vector<std::unique_ptr<HandlerAttachment>> &handlers() { return handlers_; }
     const std::vector<std::unique_ptr<HandlerAttachment>> &handlers() const { return handlers_; }
+
+    // Where the envelope stands inside every channel, in bytes.
+    static uintptr_t envelopeOffset();
 
 private:
     ModelRegistry *registry_;

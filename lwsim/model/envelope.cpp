@@ -107,6 +107,13 @@ void Envelope::setKeys(std::vector<Key> keys) {
     ++revision_;
 }
 
+void Envelope::copyKeys(const Key *keys, size_t n) {
+    keys_.assign(keys, keys + n);
+    for (auto &k : keys_) k.serial = nextSerial_++;
+    sortKeys();
+    ++revision_;
+}
+
 uint32_t Envelope::addKey(double time, double value, int shape) {
     ++revision_;
     for (auto &k : keys_)

@@ -48,6 +48,8 @@ public:
 
     // Replaces every key (readers); keys are sorted by time, serials assigned afresh.
     void setKeys(std::vector<Key> keys);
+    // The same with copies of n keys, in the storage the envelope already has when it is large enough.
+    void copyKeys(const Key *keys, size_t n);
     // Adds a key, or sets the value of the key already at that time; returns its serial.
     uint32_t addKey(double time, double value, int shape = SHAPE_TCB);
     bool removeKey(uint32_t serial);

@@ -26,7 +26,7 @@ constexpr KindDefaults kDefaults[] = {
 }  // namespace
 
 Item::Item(ModelRegistry *registry, ItemKind kind, std::string name)
-    : kind_(kind), serial_(gNextItemSerial++), name_(std::move(name)) {
+    : kind_(kind), serial_(gNextItemSerial++), name_(std::move(name)), group_(registry, std::string(), nullptr, this) {
     visibility_ = 1;
     color_ = 7;
     for (const auto &d : kDefaults)
@@ -34,10 +34,9 @@ Item::Item(ModelRegistry *registry, ItemKind kind, std::string name)
             visibility_ = d.visibility;
             color_ = d.color;
         }
-    group_ = std::make_unique<ChannelGroup>(registry, std::string(), nullptr, this);
-    group_->reserveChannels(kMotionChannels);
+    group_.reserveChannels(kMotionChannels);
     for (int i = 0; i < kMotionChannels; ++i) {
-        motion_[i] = group_->addChannel(kMotionChannelNames[i], motionChannelType(i), this, i);
+        motion_[i] = group_.addChannel(kMotionChannelNames[i], motionChannelType(i), this, i);
         // A new item rests at the origin with unit scale: one key at time 0.
         motion_[i]->envelope().addKey(0.0, i >= 6 ? 1.0 : 0.0);
     }

@@ -142,8 +142,8 @@ public:
     const CameraSettings &camera() const { return camera_; }
     void setCamera(const CameraSettings &s);
 
-    ChannelGroup &channels() { return *group_; }
-    const ChannelGroup &channels() const { return *group_; }
+    ChannelGroup &channels() { return group_; }
+    const ChannelGroup &channels() const { return group_; }
     Channel &motionChannel(int i) { return *motion_[size_t(i)]; }
     const Channel &motionChannel(int i) const { return *motion_[size_t(i)]; }
 
@@ -184,7 +184,7 @@ private:
     BoneSettings bone_;
     LightSettings light_;
     CameraSettings camera_;
-    std::unique_ptr<ChannelGroup> group_;
+    ChannelGroup group_;
     Channel *motion_[kMotionChannels] = {};
     std::vector<std::unique_ptr<HandlerAttachment>> motionHandlers_;
     std::vector<std::unique_ptr<HandlerAttachment>> displacementHandlers_;

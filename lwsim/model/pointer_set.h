@@ -1,7 +1,9 @@
 // A set of addresses for the registry of live groups, channels and envelopes: open addressing
 // with linear probing on the address itself, so that objects allocated one after another land
 // in neighbouring slots. Scenes of many items insert and erase millions of addresses, where a
-// node-based set spends most of its time allocating and missing the cache.
+// node-based set spends most of its time allocating and missing the cache. Addresses further
+// apart than the table spans would fold onto the same slots; each such span is turned by its
+// own scrambled offset, which keeps the runs short.
 #pragma once
 
 #include <cstddef>
@@ -63,12 +65,16 @@ public:
 private:
     size_t mask() const { return slots_.size() - 1; }
     size_t home(const void *p) const {
-        const auto a = reinterpret_cast<uintptr_t>(p);
-        return size_t((a >> 4) ^ (a >> 24)) & mask();
+        const auto a = uint64_t(reinterpret_cast<uintptr_t>(p));
+        const uint64_t span = a >> (4 + bits_);
+        return size_t((a >> 4) + ((span * 0x9E3779B97F4A7C15ull) >> (64 - bits_))) & mask();
     }
     void grow() {
-        std::vector<const void *> old(slots_.empty() ? 16 : slots_.size() * 2, nullptr);
+        // Four times the slots: a set that grows to millions moves its members fewer times.
+        std::vector<const void *> old(slots_.empty() ? 16 : slots_.size() * 4, nullptr);
         old.swap(slots_);
+        bits_ = 0;
+        while ((size_t(1) << bits_) < slots_.size()) ++bits_;
         size_ = 0;
         for (const void *p : old)
             if (p) insert(p);
@@ -76,6 +82,7 @@ private:
 
     std::vector<const void *> slots_;
     size_t size_ = 0;
+    int bits_ = 0;  // slots_.size() is 1 << bits_
 };
 
 }  // namespace lwsim

@@ -70,7 +70,7 @@ size_t Scene::itemCount() const {
 
 Item *Scene::place(std::unique_ptr<Item> item) {
     Item *raw = item.get();
-    rootGroups_.push_back(raw->group_.get());
+    rootGroups_.push_back(&raw->group_);
     if (raw->kind_ == ItemKind::Bone) {
         auto &bones = raw->boneObject_->bones_;
         raw->index_ = uint32_t(bones.size());
@@ -199,7 +199,7 @@ IdChanges Scene::removeItem(Item *victim) {
     sel.erase(std::remove_if(sel.begin(), sel.end(), isGone), sel.end());
     if (isGone(renderCamera_)) renderCamera_ = nullptr;
     for (const Item *g : gone) {
-        auto it = std::find(rootGroups_.begin(), rootGroups_.end(), g->group_.get());
+        auto it = std::find(rootGroups_.begin(), rootGroups_.end(), &g->group_);
         if (it != rootGroups_.end()) rootGroups_.erase(it);
     }
 

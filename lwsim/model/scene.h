@@ -111,7 +111,7 @@ public:
     bool destroyEnvelope(Envelope *env);  // not the items' motion envelopes
     bool isLive(const ChannelGroup *g) const { return registry_.groups.count(g) != 0; }
     bool isLive(const Channel *c) const { return registry_.channels.count(c) != 0; }
-    bool isLive(const Envelope *e) const { return registry_.envelopes.count(e) != 0; }
+    bool isLive(const Envelope *e) const { return registry_.hasEnvelope(e); }
 
     InterfaceState &interface() { return interface_; }
     const InterfaceState &interface() const { return interface_; }

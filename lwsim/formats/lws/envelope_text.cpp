@@ -33,6 +33,12 @@ bool parseKey(std::string_view rest, Key &k) {
         if (p == e) break;
         if (n == 9) return false;
         if (*p == '+') ++p;
+        // A lone digit (the shape, and most parameters, which are 0) needs no conversion.
+        if (p < e && static_cast<unsigned char>(*p - '0') < 10 && (p + 1 == e || isBlank(p[1]))) {
+            v[n++] = double(*p - '0');
+            ++p;
+            continue;
+        }
         auto [q, ec] = std::from_chars(p, e, v[n]);
         if (ec != std::errc() || q == p || (q < e && !isBlank(*q)) || !std::isfinite(v[n])) return false;
         p = q;
@@ -101,8 +107,16 @@ EnvelopeParser::Status EnvelopeParser::feed(std::string_view line) {
     return Status::More;
 }
 
+void EnvelopeParser::reset() {
+    body_.keys.clear();
+    body_.kept.clear();
+    body_.pre = body_.post = BEH_CONSTANT;
+    expected_ = -1;
+    error_.clear();
+}
+
 void EnvelopeParser::applyTo(Envelope &env) {
-    env.setKeys(std::move(body_.keys));
+    env.copyKeys(body_.keys.data(), body_.keys.size());
     env.setBehaviors(body_.pre, body_.post);
     env.setKeptLines(std::move(body_.kept));
 }

@@ -29,9 +29,10 @@ class EnvelopeParser {
 public:
     enum class Status { More, Done, Error };
     Status feed(std::string_view line);
+    void reset();  // for the next block, keeping the storage
     const std::string &error() const { return error_; }
     EnvelopeBody &body() { return body_; }
-    void applyTo(Envelope &env);  // keys, behaviours and kept lines
+    void applyTo(Envelope &env);  // keys, behaviours and kept lines (the keys are copied)
 
 private:
     EnvelopeBody body_;

@@ -185,6 +185,7 @@ private:
     int lineNo_ = 0;
     int version_ = 0;
     RowContext rowContext_;
+    EnvelopeParser envelope_;  // one for every channel, so that its key storage is reused
     int depth_ = 0;          // open braces of kept lines
     int depthLine_ = 0;      // where the outermost one opened
 
@@ -264,11 +265,17 @@ ReadResult Reader::run() {
         resolveLinks();
         bindPlugins();
     }
-    for (Item *item : scene_.allItems())
+    const std::vector<Item *> all = scene_.allItems();
+    for (size_t i = 0; i < all.size(); ++i) {
+        // The next item's envelopes, fetched while this one's are read.
+        if (i + 1 < all.size())
+            for (int c = 0; c < kMotionChannels; ++c) __builtin_prefetch(&all[i + 1]->motionChannel(c).envelope());
+        Item *item = all[i];
         if (auto *lines = dynamic_cast<ItemLines *>(item->fileData())) {
             lines->revision = item->revision();
             for (int c = 0; c < kMotionChannels; ++c) lines->channelRevision[size_t(c)] = item->motionChannel(c).envelope().revision();
         }
+    }
     result.ok = ok;
     result.error = error_;
     result.errorLine = errorLine_;
@@ -278,7 +285,7 @@ ReadResult Reader::run() {
 
 void Reader::enterItem(Item *item, uint32_t fileId) {
     auto lines = std::make_unique<ItemLines>();
-    lines->segments.reserve(16);
+    lines->segments.reserve(24);  // an object with its nine channels has about twenty
     lines->bytes = bytes_;
     lines->serial = item->serial();
     lines->fileId = fileId;
@@ -578,7 +585,8 @@ bool Reader::channel(std::string_view rest) {
     segs.push_back(head);
     bool inPlugins = false;
     uint32_t tailBegin = 0;
-    EnvelopeParser parser;
+    EnvelopeParser &parser = envelope_;
+    parser.reset();
     while (true) {
         if (!nextLine()) return fail("the file ends inside the envelope of \"Channel " + std::to_string(k) + "\" opened at line " + std::to_string(first), lineNo_);
         // Only a plug-in block interrupts the envelope's lines.

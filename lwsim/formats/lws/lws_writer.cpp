@@ -223,7 +223,29 @@ void Writer::sceneLines(const Entry &e, bool first) {
 }
 
 void Writer::items(ItemKind kind) {
-    for (const auto &it : scene_.itemsOf(kind)) item(*it);
+    // Items, their lines and their channels lie apart in memory: each is fetched a few items
+    // ahead (the item, then what it points at), so that writing one does not wait for them.
+    const auto &list = scene_.itemsOf(kind);
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (i + 3 < list.size()) __builtin_prefetch(list[i + 3].get());
+        if (i + 2 < list.size()) {
+            const Item &next = *list[i + 2];
+            if (next.fileData()) __builtin_prefetch(next.fileData());
+            for (int k = 0; k < kMotionChannels; ++k) __builtin_prefetch(&next.motionChannel(k));
+        }
+        if (i + 1 < list.size()) {
+            const Item &next = *list[i + 1];
+            if (const auto *lines = dynamic_cast<const ItemLines *>(next.fileData()))
+                for (size_t b = 0; b < lines->segments.size() * sizeof(Segment); b += 64)
+                    __builtin_prefetch(reinterpret_cast<const char *>(lines->segments.data()) + b);
+            for (int k = 0; k < kMotionChannels; ++k) {
+                const auto *c = reinterpret_cast<const char *>(&next.motionChannel(k));
+                for (size_t b = 0; b < sizeof(Channel); b += 64) __builtin_prefetch(c + b);
+                __builtin_prefetch(c + sizeof(Channel) - 1);
+            }
+        }
+        item(*list[i]);
+    }
 }
 
 void Writer::item(const Item &item) {

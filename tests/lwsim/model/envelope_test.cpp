@@ -114,6 +114,28 @@ TEST(Envelope, KeysStaySortedAndKeepTheirIds) {
     EXPECT_EQ(env.evaluate(0.0), 10.0);
 }
 
+TEST(Envelope, CopiedKeysReplaceEveryKey) {
+    Envelope env;
+    const uint32_t first = env.addKey(0.0, 1.0);
+    const uint64_t before = env.revision();
+    // Out of order: the copies are sorted; each gets a new id.
+    const Key keys[] = {key(2, 4, SHAPE_LINE), key(1, 2, SHAPE_LINE), key(3, 8, SHAPE_STEP)};
+    env.copyKeys(keys, 3);
+    ASSERT_EQ(env.keys().size(), 3u);
+    EXPECT_EQ(env.keys()[0].time, 1.0);
+    EXPECT_EQ(env.keys()[1].value, 4.0);
+    EXPECT_EQ(env.keys()[2].shape, SHAPE_STEP);
+    EXPECT_EQ(env.key(first), nullptr);
+    EXPECT_NE(env.keys()[0].serial, env.keys()[1].serial);
+    EXPECT_GT(env.revision(), before);
+    EXPECT_EQ(env.evaluate(1.5), 3.0);
+    env.copyKeys(keys + 1, 1);  // fewer keys than before
+    ASSERT_EQ(env.keys().size(), 1u);
+    EXPECT_EQ(env.evaluate(7.0), 2.0);
+    env.copyKeys(nullptr, 0);
+    EXPECT_TRUE(env.keys().empty());
+}
+
 TEST(Envelope, TimesWithinToleranceHitTheKey) {
     Envelope env;
     env.setKeys({key(0, 0), key(0.6666667, 2.0), key(1.333333, -1.0)});
