@@ -53,13 +53,13 @@ constexpr KeywordRow kKeywords[] = {
 constexpr std::string_view kBoneEndPlugins[] = {"CustomObjHandler", "ObjReplacementHandler", "DisplacementHandler"};
 
 Keyword keywordOf(std::string_view word) {
-    static const std::unordered_map<std::string_view, Keyword> kTable = [] {
-        std::unordered_map<std::string_view, Keyword> t;
-        for (const auto &row : kKeywords) t.emplace(row.word, row.meaning);
+    static const WordTable kTable = [] {
+        WordTable t;
+        for (const auto &row : kKeywords) t.add(row.word, int(row.meaning));
         return t;
     }();
-    auto it = kTable.find(word);
-    return it == kTable.end() ? Keyword::Other : it->second;
+    const int k = kTable.find(word);
+    return k < 0 ? Keyword::Other : Keyword(k);
 }
 
 bool endsBone(std::string_view pluginClass) {
@@ -590,8 +590,9 @@ bool Reader::channel(std::string_view rest) {
     while (true) {
         if (!nextLine()) return fail("the file ends inside the envelope of \"Channel " + std::to_string(k) + "\" opened at line " + std::to_string(first), lineNo_);
         // Only a plug-in block interrupts the envelope's lines.
-        const size_t lead = line_.find_first_not_of(" \t");
-        const std::string_view t = lead == std::string_view::npos ? std::string_view() : line_.substr(lead);
+        size_t lead = 0;  // a loop, not find_first_not_of, which searches the set for every byte
+        while (lead < line_.size() && (line_[lead] == ' ' || line_[lead] == '\t')) ++lead;
+        const std::string_view t = line_.substr(lead);
         if (t.starts_with("Plugin") && (t.size() == 6 || t[6] == ' ' || t[6] == '\t')) {
             std::string_view r;
             firstWord(t, &r);

@@ -63,6 +63,27 @@ bool parseHexId(std::string_view w, uint32_t &out) {
     return ec == std::errc() && ptr == w.data() + w.size();
 }
 
+void WordTable::add(std::string_view word, int value) {
+    if (used_ + 1 >= kSlots) return;  // the tables are of a few dozen keywords
+    for (size_t i = home(word);; i = (i + 1) & (kSlots - 1)) {
+        if (slots_[i].value < 0) {
+            slots_[i] = {word, value};
+            ++used_;
+            return;
+        }
+        if (slots_[i].word == word) return;
+    }
+}
+
+int WordTable::find(std::string_view word) const {
+    for (size_t i = home(word), n = 0; n < kSlots; i = (i + 1) & (kSlots - 1), ++n) {
+        const Slot &s = slots_[i];
+        if (s.value < 0) return -1;
+        if (s.word == word) return s.value;
+    }
+    return -1;
+}
+
 void appendNumber(std::string &out, double v) {
     char buf[32];
     auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, v);

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cmath>
-#include <unordered_map>
 
 namespace lwsim::lws {
 
@@ -384,14 +383,14 @@ const SceneRow kSceneRows[] = {
 
 int findItemRow(std::string_view keyword, ItemKind kind) {
     // Each keyword has one row; the table is searched on every line of an item.
-    static const std::unordered_map<std::string_view, int> kByKeyword = [] {
-        std::unordered_map<std::string_view, int> t;
-        for (int i = 0; i < itemRowCount(); ++i) t.emplace(kItemRows[i].keyword, i);
+    static const WordTable kByKeyword = [] {
+        WordTable t;
+        for (int i = 0; i < itemRowCount(); ++i) t.add(kItemRows[i].keyword, i);
         return t;
     }();
-    auto it = kByKeyword.find(keyword);
-    if (it == kByKeyword.end() || !(kItemRows[it->second].kinds & kindBit(kind))) return -1;
-    return it->second;
+    const int row = kByKeyword.find(keyword);
+    if (row < 0 || !(kItemRows[row].kinds & kindBit(kind))) return -1;
+    return row;
 }
 const ItemRow &itemRow(int index) { return kItemRows[index]; }
 int itemRowCount() { return int(sizeof kItemRows / sizeof kItemRows[0]); }
