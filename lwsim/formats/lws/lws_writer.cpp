@@ -557,17 +557,24 @@ void Writer::fromLines(const Item &item, const ItemLines &lines) {
     const uint32_t id = fromItemId(item.id());
     const bool oldForm = std::any_of(lines.segments.begin(), lines.segments.end(), [](const Segment &s) { return s.role == Role::OldMotion; });
     // Channels of the new form: those the lines hold, and those that changed since.
-    std::vector<int> present, extra;
+    // (Fixed arrays: this runs for every item, and each channel is there at most once.)
+    bool present[kMotionChannels] = {};
+    long presentCount = 0;
+    int extra[kMotionChannels];
+    int extraCount = 0;
     bool hasHeader = false;
     for (const Segment &s : lines.segments) {
-        if (s.role == Role::Channel) present.push_back(s.aux);
+        if (s.role == Role::Channel) {
+            ++presentCount;
+            if (s.aux >= 0 && s.aux < kMotionChannels) present[s.aux] = true;
+        }
         if (s.role == Role::MotionHeader) hasHeader = true;
     }
     if (!oldForm && version_ >= 3)
         for (int k = 0; k < kMotionChannels; ++k) {
-            if (std::find(present.begin(), present.end(), k) != present.end()) continue;
+            if (present[k]) continue;
             const Channel &c = item.motionChannel(k);
-            if (!same || c.envelope().revision() != lines.channelRevision[size_t(k)] || !c.handlers().empty()) extra.push_back(k);
+            if (!same || c.envelope().revision() != lines.channelRevision[size_t(k)] || !c.handlers().empty()) extra[extraCount++] = k;
         }
     size_t lastChannel = lines.segments.size();
     for (size_t i = 0; i < lines.segments.size(); ++i)
@@ -590,12 +597,12 @@ void Writer::fromLines(const Item &item, const ItemLines &lines) {
             else settingLine(item, s.aux);
             break;
         case Role::MotionHeader:
-            if (extra.empty()) put(text);
+            if (extraCount == 0) put(text);
             else {
                 put(motionKeyword(item.kind()));
                 endLine();
                 put("NumChannels ");
-                appendInt(out_, std::max<long>(lines.channelCount, long(present.size() + extra.size())));
+                appendInt(out_, std::max<long>(lines.channelCount, presentCount + extraCount));
                 endLine();
             }
             break;
@@ -673,9 +680,9 @@ void Writer::fromLines(const Item &item, const ItemLines &lines) {
             break;
         }
         if (i == lastChannel)
-            for (int k : extra) channelBlock(item, k, true);
+            for (int e = 0; e < extraCount; ++e) channelBlock(item, extra[e], true);
     }
-    if (!hasHeader && !oldForm && !extra.empty()) {
+    if (!hasHeader && !oldForm && extraCount > 0) {
         std::vector<int> all;
         for (int k = 0; k < kMotionChannels; ++k) all.push_back(k);
         newMotion(item, all);
