@@ -715,6 +715,7 @@ void Reader::resolveLinks() {
         int state = 0;    // 0 unseen, 1 on the walk, 2 done
     };
     std::unordered_map<Item *, Want> want;
+    want.reserve(links_.size());  // at most one entry a link line
     std::vector<Item *> targets(links_.size(), nullptr);
     for (size_t i = 0; i < links_.size(); ++i) {
         const PendingLink &l = links_[i];
