@@ -27,7 +27,7 @@ void printOptions(std::FILE *out) {
                  "  --command NAME     the CommandSequence server to run (required)\n"
                  "  --argument TEXT    the command's argument (default: none)\n"
                  "  --answers FILE     the scripted user's actions: set, press, ok, cancel, answer, file\n"
-                 "  --select SPEC      polygon selection: all, none, surface:NAME, layer:N or polygon\n"
+                 "  --select WHICH     polygon selection: all, none, surface:NAME, layer:N or polygon\n"
                  "                     numbers and ranges over the object (0-5,9); ';' joins several\n"
                  "  --layers N,M       foreground layers by 1-based number (default: every layer)\n"
                  "  --surface NAME     Modeler's current surface\n"

@@ -145,14 +145,14 @@ size_t ModelerSession::selectedCount() const {
     return n;
 }
 
-bool ModelerSession::applySelection(std::string_view spec, std::string &error) {
+bool ModelerSession::applySelection(std::string_view selection, std::string &error) {
     auto wanted = selected_;
     auto all = [&](bool on) { for (auto &l : wanted) std::fill(l.begin(), l.end(), on); };
     const size_t total = mesh_.polygonCount();
-    while (!spec.empty()) {
-        size_t semi = spec.find(';');
-        std::string_view part = trim(spec.substr(0, semi));
-        spec = semi == std::string_view::npos ? std::string_view{} : spec.substr(semi + 1);
+    while (!selection.empty()) {
+        size_t semi = selection.find(';');
+        std::string_view part = trim(selection.substr(0, semi));
+        selection = semi == std::string_view::npos ? std::string_view{} : selection.substr(semi + 1);
         if (part.empty()) continue;
         if (part == "all") {
             all(true);

@@ -62,7 +62,7 @@ public:
     // Sets the polygon selection from a text: "all", "none", "surface:NAME" (case-insensitive),
     // "layer:N" (1-based) or polygon numbers and ranges counted over the whole object in file
     // order ("0-5,9"). Several may be joined by ';' and add up.
-    bool applySelection(std::string_view spec, std::string &error);
+    bool applySelection(std::string_view selection, std::string &error);
 
     // ---- Modeler's current state ----
     void setCurrentSurface(std::string name) { currentSurface_ = std::move(name); }
