@@ -1,6 +1,7 @@
 // The C records of the Modeler services, one source each, and what they share.
 #pragma once
 
+#include "lwsim/host/c_boundary.h"
 #include "lwhost/meshes.h"
 #include "lwhost/modeler.h"
 #include "lwsim/formats/lwo/mesh.h"
@@ -20,22 +21,6 @@ void *sceneObjectsRecord();     // "Scene Objects 3"
 void *surfaceFuncsRecord();     // "Surface Functions 2"
 void *imageUtilityRecord();     // "Image Utility"
 
-// Host code called from C: nothing may unwind into the module.
-template <class R, class F>
-R guard(R fallback, F &&body) noexcept {
-    try {
-        return body();
-    } catch (...) {
-        return fallback;
-    }
-}
-template <class F>
-void guard(F &&body) noexcept {
-    try {
-        body();
-    } catch (...) {
-    }
-}
 
 // A vertex map of one layer as modules hold it: the point map and the polygon-specific map
 // of the same type and name (either may be absent).

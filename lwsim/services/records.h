@@ -1,6 +1,7 @@
 // The C records of the scene services, one source each, and what they share.
 #pragma once
 
+#include "lwsim/host/c_boundary.h"
 #include "lwhost/channels.h"
 #include "lwsim/model/scene.h"
 #include "lwsim/services/scene_services.h"
@@ -44,21 +45,6 @@ inline void put(LWDVector out, const Vec3 &v) {
     out[2] = v[2];
 }
 
-// Host code called from C: nothing may unwind into the module.
-template <class R, class F>
-R guard(R fallback, F &&body) noexcept {
-    try {
-        return body();
-    } catch (...) {
-        return fallback;
-    }
-}
-template <class F>
-void guard(F &&body) noexcept {
-    try {
-        body();
-    } catch (...) {
-    }
-}
+using lwsim::guard;
 
 }  // namespace lwsim::services
