@@ -122,6 +122,31 @@ void replaceByPlaceholder(TextSpan text, std::size_t start, std::size_t end, int
 // "("), under the once-only rule with the driven item's name as title.
 void showSyntaxError(ModuleState &state, const ExprInstance &inst, const char *format, std::string_view name);
 
+// The call walk every family parser shares: for each call of `name` (which ends in "(") in the
+// text, first to last, `makeSlot(argumentText)` registers the call's slot and returns its index
+// (negative: the call failed, its message shown), and the call is replaced by that slot's
+// placeholder. A call without its ")" shows `noEndingParen`. Returns 1 when no call is left, 0 on
+// failure. Every pass removes one call, so the walk ends; the bound only guards a broken row.
+template <class MakeSlot>
+int replaceEachCall(ModuleState &state, ExprInstance &inst, TextSpan text, std::string_view name,
+                    const char *noEndingParen, MakeSlot &&makeSlot) {
+    for (std::size_t pass = 0; pass <= text.capacity(); ++pass) {
+        const std::string_view current = text.view();
+        const std::size_t start = current.find(name);
+        if (start == std::string_view::npos) return 1;
+        const std::size_t argsBegin = start + name.size();
+        const std::size_t close = matchingParen(current, argsBegin);
+        if (close == std::string_view::npos) {
+            showSyntaxError(state, inst, noEndingParen, name);
+            return 0;
+        }
+        const int index = makeSlot(current.substr(argsBegin, close - argsBegin));
+        if (index < 0) return 0;
+        replaceByPlaceholder(text, start, close + 1, index);
+    }
+    return 0;
+}
+
 // The output rule of every evaluator: before + number ("%-16.9f" cut at the first blank) +
 // after, cut at the capacity of `out`.
 void writeSlotResult(TextSpan out, std::string_view before, double value, std::string_view after) noexcept;

@@ -110,37 +110,25 @@ int parseGeneric(ModuleState &state, ExprInstance &inst, TextSpan text, const Pa
     const FamilyValues &values = row.values;
     const int wanted = values.argCount < 1 ? 1 : values.argCount > kMaxCallArgs ? kMaxCallArgs : values.argCount;
 
-    // Every pass replaces one call (and the calls inside it) by four characters that hold no
-    // name, so the calls run out; the bound only guards against a broken row.
-    for (std::size_t pass = 0; pass <= text.capacity(); ++pass) {
-        const std::string_view current = text.view();
-        const std::size_t start = current.find(name);
-        if (start == std::string_view::npos) return 1;
-        const std::size_t argsBegin = start + name.size();
-        const std::size_t close = matchingParen(current, argsBegin);
-        if (close == std::string_view::npos) {
-            showSyntaxError(state, inst, kNoEndingParen, name);
-            return 0;
-        }
-        const std::string_view argText = current.substr(argsBegin, close - argsBegin);
+    return replaceEachCall(state, inst, text, name, kNoEndingParen, [&](std::string_view argText) {
         if (isBlank(argText)) {
             showSyntaxError(state, inst, kNoArguments, name);
-            return 0;
+            return -1;
         }
         std::string_view parts[kMaxCallArgs];
         const int count = splitArguments(argText, parts, kMaxCallArgs);
         if (count > wanted) {
             showSyntaxError(state, inst, kTooManyArguments, name);
-            return 0;
+            return -1;
         }
         if (count < wanted) {
             showSyntaxError(state, inst, kNotEnoughArguments, name);
-            return 0;
+            return -1;
         }
         for (int k = 0; k < count; ++k)
             if (isBlank(parts[k])) {
                 showSyntaxError(state, inst, kBlankArgument, name);
-                return 0;
+                return -1;
             }
 
         CallSlot record;
@@ -150,18 +138,14 @@ int parseGeneric(ModuleState &state, ExprInstance &inst, TextSpan text, const Pa
         record.component = values.component;
         for (int k = 0; k < count; ++k) record.args[k] = parts[k];
         for (int k = 0; k < count; ++k)
-            if ((values.compiledArgs >> k & 1u) && !compileText(state, inst, record.args[k].span(), context)) return 0;
+            if ((values.compiledArgs >> k & 1u) && !compileText(state, inst, record.args[k].span(), context)) return -1;
         if (values.timeArg >= 1 && values.timeArg <= count) record.timeIsT = record.args[values.timeArg - 1] == "t";
         double number = 0;
         if (values.constArg >= 1 && values.constArg <= count &&
             readPlainNumber(record.args[values.constArg - 1].view(), &number))
             record.constArg = number;
-
-        const int index = registerSlot(state, inst, record);
-        if (index < 0) return 0;
-        replaceByPlaceholder(text, start, close + 1, index);
-    }
-    return 0;
+        return registerSlot(state, inst, record);
+    });
 }
 
 }  // namespace vantrix

@@ -19,27 +19,15 @@ constexpr const char *kNoEndingParen = "Invalid syntax (no ending paren) for %sb
 int parseBoneRest(ModuleState &state, ExprInstance &inst, TextSpan text, const ParserRow &row, int) {
     if (inst.compiled) return 1;
     const std::string_view name = row.name;
-    for (std::size_t pass = 0; pass <= text.capacity(); ++pass) {
-        const std::string_view current = text.view();
-        const std::size_t start = current.find(name);
-        if (start == std::string_view::npos) return 1;
-        const std::size_t argsBegin = start + name.size();
-        const std::size_t close = matchingParen(current, argsBegin);
-        if (close == std::string_view::npos) {
-            showSyntaxError(state, inst, kNoEndingParen, name);
-            return 0;
-        }
+    return replaceEachCall(state, inst, text, name, kNoEndingParen, [&](std::string_view argText) {
         CallSlot record;
         blankSlot(record);
         record.kind = row.values.kind;
         record.group = row.values.group;
         record.component = row.values.component;
-        record.args[0] = current.substr(argsBegin, close - argsBegin);  // the name, as written
-        const int index = registerSlot(state, inst, record);
-        if (index < 0) return 0;
-        replaceByPlaceholder(text, start, close + 1, index);
-    }
-    return 0;
+        record.args[0] = argText;  // the name, as written
+        return registerSlot(state, inst, record);
+    });
 }
 
 int evaluateBoneRest(ModuleState &state, CallSlot &slot, ExprInstance &inst, TextSpan out, std::string_view before,
