@@ -5,10 +5,9 @@
 #include "lwhost/items.h"
 #include "lwsim/formats/lwo/lwo_writer.h"
 #include "lwsim/layout/layout_session.h"
+#include "run_program.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -21,28 +20,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string env(const char *name) {
-    const char *v = std::getenv(name);
-    return v ? v : "";
-}
+using lwtest::readFile;
+using RunResult = lwtest::ProgramResult;
 
-std::string readFile(const fs::path &p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string quoted(const std::string &s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-struct RunResult {
-    int status = -1;
-    std::string out, err;
-};
+std::string env(const char *name) { return lwtest::envOr(name); }
 
 class RigRun : public ::testing::Test {
 protected:
@@ -69,15 +50,12 @@ protected:
         f.write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
     }
 
+    // `arguments` are shell words, as a user would type them.
     RunResult run(const std::string &arguments) {
-        const std::string cmd = "cd " + quoted(dir.string()) + " && " + quoted((bin / "lwsim").string()) + " run " +
-                                arguments + " --modules " + quoted(bin.string()) + " >out.txt 2>err.txt";
-        RunResult r;
-        const int raw = std::system(cmd.c_str());
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = readFile(dir / "out.txt");
-        r.err = readFile(dir / "err.txt");
-        return r;
+        return lwtest::runProgram({.argv = {(bin / "lwsim").string(), "run"},
+                                   .captureDir = dir,
+                                   .workDir = dir,
+                                   .rawArguments = arguments + " --modules " + lwtest::shellQuoted(bin.string())});
     }
 
     fs::path bin, source, dir;

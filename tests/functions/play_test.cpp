@@ -12,53 +12,27 @@
 #include <string>
 #include <vector>
 
+#include "run_program.h"
 #include "vantrix_session.h"
 
 namespace vantrix::test {
 namespace {
 
 namespace fs = std::filesystem;
+using lwtest::readFile;
 
-std::string env(const char *name) {
-    const char *v = std::getenv(name);
-    return v ? v : "";
-}
-
-std::string slurp(const fs::path &p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string quoted(const std::string &s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-struct Result {
-    int status = -1;
-    std::string out, err;
-};
+std::string env(const char *name) { return lwtest::envOr(name); }
 
 // lwsim play on the scene with the build's two modules; CSV on stdout.
-Result play(const TempDir &dir, const std::string &scene, const std::string &frames) {
+lwtest::ProgramResult play(const TempDir &dir, const std::string &scene, const std::string &frames) {
     const fs::path modules = dir.path() / "modules";
     fs::create_directories(modules);
     for (const char *m : {"vantrix.p", "equation.p"}) fs::copy_file(fs::path(env("LW_BIN_DIR")) / m, modules / m);
     fs::create_directories(dir.path() / "data" / "lwsim");  // the install folder, for the options file
-    const fs::path out = dir.path() / "stdout.txt", err = dir.path() / "stderr.txt";
-    const std::string command = "XDG_DATA_HOME=" + quoted((dir.path() / "data").string()) + " " +
-                                quoted(env("LW_BIN_DIR") + "/lwsim") + " play " + quoted(scene) + " --modules " +
-                                quoted(modules.string()) + " --csv --frames " + frames + " >" + quoted(out.string()) +
-                                " 2>" + quoted(err.string());
-    Result r;
-    const int raw = std::system(command.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = slurp(out);
-    r.err = slurp(err);
-    return r;
+    return lwtest::runProgram({.argv = {env("LW_BIN_DIR") + "/lwsim", "play", scene, "--modules", modules.string(),
+                                        "--csv", "--frames", frames},
+                               .captureDir = dir.path(),
+                               .environment = {"XDG_DATA_HOME=" + (dir.path() / "data").string()}});
 }
 
 // CSV rows by "frame item" -> the nine channel values (rotations in degrees).
@@ -108,7 +82,7 @@ TEST(PlayItemFunctions, BallMovesAtTwiceBoxsXOfHalfASecondEarlier) {
     std::ofstream(scene) << "LWSC\n5\n\nFirstFrame 0\nLastFrame 60\nFrameStep 15\nFramesPerSecond 30\n\n"
                          << null(0, "Box", {{0.0, 0.0}, {2.0, 4.0}})
                          << null(1, "Ball", {{0.0, 0.0}}, {"X=X(Box,t-0.5)*2"});
-    const Result r = play(dir, scene.string(), "0:60:15");
+    const lwtest::ProgramResult r = play(dir, scene.string(), "0:60:15");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     const auto got = rows(r.out);
@@ -141,7 +115,7 @@ TEST(PlayItemFunctions, ValuesSetInTheSceneFileReachTheExpressions) {
                             "LightType 2\nLightConeAngle 40\nLightEdgeAngle 8\n\n"
                             "AddCamera 30000000\nCameraName Cam\nZoomFactor 2.5\nFocalDistance 6\n"
                             "LensFStop 5.6\nBlurLength 0.3\n";
-    const Result r = play(dir, scene.string(), "0:30:30");
+    const lwtest::ProgramResult r = play(dir, scene.string(), "0:30:30");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     const auto got = rows(r.out);
@@ -162,7 +136,7 @@ TEST(PlayItemFunctions, ValuesSetInTheSceneFileReachTheExpressions) {
 // on it through local coordinates.
 TEST(PlayItemFunctions, ShowcaseItemsFollowLagAndMirrorTheSatellite) {
     TempDir dir;
-    const Result r = play(dir, env("LW_SOURCE_DIR") + "/examples/followers.lws", "0:60:5");
+    const lwtest::ProgramResult r = play(dir, env("LW_SOURCE_DIR") + "/examples/followers.lws", "0:60:5");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     const auto got = rows(r.out);

@@ -14,50 +14,25 @@
 #include <string>
 #include <vector>
 
+#include "run_program.h"
 #include "vantrix_session.h"
 
 namespace vantrix::test {
 namespace {
 
 namespace fs = std::filesystem;
+using lwtest::readFile;
 
-std::string env(const char *name) {
-    const char *v = std::getenv(name);
-    return v ? v : "";
-}
+std::string env(const char *name) { return lwtest::envOr(name); }
 
-std::string slurp(const fs::path &p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-struct Result {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string quoted(const std::string &s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-Result run(const TempDir &dir, const std::vector<std::string> &args) {
+lwtest::ProgramResult run(const TempDir &dir, const std::vector<std::string> &args) {
     // The program's install folder (where the options file goes) is inside the test's folder.
     fs::create_directories(dir.path() / "data" / "lwsim");
-    std::string command = "XDG_DATA_HOME=" + quoted((dir.path() / "data").string()) + " " +
-                          quoted(env("LW_BIN_DIR") + "/lwsim");
-    for (const std::string &a : args) command += " " + quoted(a);
-    const fs::path out = dir.path() / "stdout.txt", err = dir.path() / "stderr.txt";
-    command += " >" + quoted(out.string()) + " 2>" + quoted(err.string());
-    Result r;
-    const int raw = std::system(command.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = slurp(out);
-    r.err = slurp(err);
-    return r;
+    lwtest::ProgramRun program{.argv = {env("LW_BIN_DIR") + "/lwsim"},
+                               .captureDir = dir.path(),
+                               .environment = {"XDG_DATA_HOME=" + (dir.path() / "data").string()}};
+    program.argv.insert(program.argv.end(), args.begin(), args.end());
+    return lwtest::runProgram(program);
 }
 
 // A modules folder holding copies of the named module files of the build.
@@ -91,7 +66,7 @@ const std::string kExample = env("LW_SOURCE_DIR") + "/examples/vantrix.lws";
 TEST(EndToEnd, ExampleSceneMovesUnderItsExpressions) {
     TempDir dir;
     const std::string mods = modules(dir, {"vantrix.p", "equation.p"});
-    const Result r = run(dir, {"play", kExample, "--modules", mods, "--csv", "--frames", "0:30:10"});
+    const lwtest::ProgramResult r = run(dir, {"play", kExample, "--modules", mods, "--csv", "--frames", "0:30:10"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     const auto got = rows(r.out);
@@ -121,7 +96,7 @@ TEST(EndToEnd, ExampleSceneMovesUnderItsExpressions) {
         EXPECT_NEAR(got.at(k.row)[size_t(k.channel)], k.value, 1e-5) << k.row << " channel " << k.channel;
     }
     // The handler's start wrote the options file into the install folder.
-    EXPECT_EQ(slurp(dir.path() / "data" / "lwsim" / "vtxopts.cfg"),
+    EXPECT_EQ(readFile(dir.path() / "data" / "lwsim" / "vtxopts.cfg"),
               "Vantrix2 Options File\n=======================\nNumOptimizers=128\nLoadBinary=1\n");
 }
 
@@ -129,9 +104,9 @@ TEST(EndToEnd, SavedSceneIsWrittenBackLineForLine) {
     TempDir dir;
     const std::string mods = modules(dir, {"vantrix.p", "equation.p"});
     const std::string out = (dir.path() / "saved.lws").string();
-    const Result r = run(dir, {"save", kExample, "-o", out, "--modules", mods});
+    const lwtest::ProgramResult r = run(dir, {"save", kExample, "-o", out, "--modules", mods});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(slurp(out), slurp(kExample));
+    EXPECT_EQ(readFile(out), readFile(kExample));
 }
 
 // Two blocks of one scene, the first carrying a module-wide envelope: after a save the
@@ -139,7 +114,7 @@ TEST(EndToEnd, SavedSceneIsWrittenBackLineForLine) {
 TEST(EndToEnd, SharedBlocksAreWrittenOnceAndSurviveTheRoundTrip) {
     TempDir dir;
     const std::string mods = modules(dir, {"vantrix.p", "equation.p"});
-    std::string scene = slurp(kExample);
+    std::string scene = readFile(kExample);
     const std::string marker = "VTXID=1\n";
     const std::string withEnvelope =
         "VtxEnv=Slider,VtxChannels,2,0.000000,1.000000\n{ Envelope\n  1\n  Key 4 0 0 0 0 0 0 0 0\n  Behaviors 1 1\n}\n"
@@ -152,18 +127,18 @@ TEST(EndToEnd, SharedBlocksAreWrittenOnceAndSurviveTheRoundTrip) {
     const std::string once = (dir.path() / "once.lws").string(), twice = (dir.path() / "twice.lws").string();
     ASSERT_EQ(run(dir, {"save", in.string(), "-o", once, "--modules", mods}).status, 0);
     ASSERT_EQ(run(dir, {"save", once, "-o", twice, "--modules", mods}).status, 0);
-    const std::string saved = slurp(once);
+    const std::string saved = readFile(once);
     size_t count = 0;
     for (size_t p = saved.find("VtxEnv="); p != std::string::npos; p = saved.find("VtxEnv=", p + 1)) ++count;
     EXPECT_EQ(count, 1u);
     EXPECT_NE(saved.find("  Key 4 0 0 0 0 0 0 0 0"), std::string::npos);
-    EXPECT_EQ(slurp(twice), saved);
+    EXPECT_EQ(readFile(twice), saved);
 }
 
 TEST(EndToEnd, WithoutTheEvaluatorItemsKeepTheirKeyedMotion) {
     TempDir dir;
     const std::string mods = modules(dir, {"vantrix.p"});
-    const Result r = run(dir, {"play", kExample, "--modules", mods, "--csv", "--frames", "10:10"});
+    const lwtest::ProgramResult r = run(dir, {"play", kExample, "--modules", mods, "--csv", "--frames", "10:10"});
     EXPECT_NE(r.err.find("Unable to access evaluation plugin"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("Please install the plugin 'Equation.p'"), std::string::npos) << r.err;
     const auto got = rows(r.out);

@@ -5,10 +5,10 @@
 #include "lwsim/formats/lwo/lwo_reader.h"
 #include "lwsim/formats/lwo/lwo_writer.h"
 #include "reference_drawing.h"
+#include "run_program.h"
 #include "uvbox_object.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,40 +18,13 @@
 
 namespace {
 
-std::string binDir() {
-    const char *dir = std::getenv("LW_BIN_DIR");
-    return dir ? dir : ".";
-}
-
-std::string quoted(const std::string &s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-struct Result {
-    int status = -1;
-    std::string err, out;
-};
-
-std::string slurp(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string binDir() { return lwtest::envOr("LW_BIN_DIR", "."); }
 
 // Runs lwsim with these arguments in `dir`; stdout and stderr are captured.
-Result lwsim(const fixtures::TempDir &dir, const std::vector<std::string> &args) {
-    std::string cmd = "cd " + quoted(dir.path.string()) + " && " + quoted(binDir() + "/lwsim");
-    for (const auto &a : args) cmd += " " + quoted(a);
-    cmd += " >" + quoted(dir.file("stdout.txt")) + " 2>" + quoted(dir.file("stderr.txt"));
-    Result r;
-    const int raw = std::system(cmd.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.err = slurp(dir.file("stderr.txt"));
-    r.out = slurp(dir.file("stdout.txt"));
-    return r;
+lwtest::ProgramResult lwsim(const fixtures::TempDir &dir, const std::vector<std::string> &args) {
+    lwtest::ProgramRun run{.argv = {binDir() + "/lwsim"}, .captureDir = dir.path, .workDir = dir.path};
+    run.argv.insert(run.argv.end(), args.begin(), args.end());
+    return lwtest::runProgram(run);
 }
 
 std::string writeFile(const fixtures::TempDir &dir, const std::string &name, const std::string &text) {
@@ -87,7 +60,7 @@ TEST(ModelerCli, DrawsTheExampleObject) {
                                           "file caps.png\n"
                                           "press Generate\n"
                                           "ok\n");
-    Result r = lwsim(dir, {"modeler", object, "--command", "UVDrafter", "--answers", answers, "--select",
+    lwtest::ProgramResult r = lwsim(dir, {"modeler", object, "--command", "UVDrafter", "--answers", answers, "--select",
                            "surface:caps", "--images", dir.path.string()});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("command: [UVDrafter]"), std::string::npos) << r.err;
@@ -124,7 +97,7 @@ TEST(ModelerCli, RealObjectsDrawEveryUVMap) {
             const std::string answers =
                 writeFile(dir, "a.answers", "set Polygon selection = Entire Object\npress Generate\nok\n");
             std::remove(dir.file("uvmap.bmp").c_str());
-            Result r = lwsim(dir, {"modeler", path, "--command=UVDrafter", "--answers", answers, "--uvmap", map});
+            lwtest::ProgramResult r = lwsim(dir, {"modeler", path, "--command=UVDrafter", "--answers", answers, "--uvmap", map});
             reference::Canvas want(256, {0, 0, 0});
             if (!reference::draw(want, {}, *read.mesh, map, [](size_t, size_t) { return true; })) {
                 EXPECT_NE(r.err.find("warning: No polygons mapped"), std::string::npos) << file << " " << map;
@@ -159,13 +132,13 @@ TEST(ModelerCli, BadObjectsAreClearErrors) {
         {wrongForm, wrongForm + ": chunk FORM at byte 0: not an LWO2 object"},
     };
     for (const auto &k : cases) {
-        Result r = lwsim(dir, {"modeler", k.path, "--command", "UVDrafter"});
+        lwtest::ProgramResult r = lwsim(dir, {"modeler", k.path, "--command", "UVDrafter"});
         EXPECT_EQ(r.status, 1) << k.path;
         EXPECT_NE(r.err.find("lwsim modeler: cannot load the object: " + k.message), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("command:"), std::string::npos) << "nothing ran: " << r.err;
     }
     // The truncated copy ends inside a chunk, which the message names.
-    Result r = lwsim(dir, {"modeler", truncated, "--command", "UVDrafter"});
+    lwtest::ProgramResult r = lwsim(dir, {"modeler", truncated, "--command", "UVDrafter"});
     EXPECT_NE(r.err.find("the file ends before its form does"), std::string::npos) << r.err;
 }
 
@@ -205,7 +178,7 @@ TEST(ModelerCli, ExitStatusByOutcome) {
         std::vector<std::string> args{"modeler"};
         args.insert(args.end(), k.args.begin(), k.args.end());
         std::remove(dir.file("uvmap.bmp").c_str());
-        Result r = lwsim(dir, args);
+        lwtest::ProgramResult r = lwsim(dir, args);
         EXPECT_EQ(r.status, k.status) << k.what << "\n" << r.err;
         EXPECT_NE(r.err.find(k.message), std::string::npos) << k.what << "\n" << r.err;
     }

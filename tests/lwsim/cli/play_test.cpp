@@ -1,8 +1,9 @@
 // `lwsim play` and `lwsim save` end to end: the program on real and small scenes, what it
 // prints on stdout and stderr, its exit status and the files it writes. Expected values are
 // worked from the keys by hand.
+#include "run_program.h"
+
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -18,12 +19,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string env(const char *name, const char *fallback) {
-    const char *v = std::getenv(name);
-    return v ? v : fallback;
-}
-std::string testdata(const std::string &name) { return env("LW_TESTDATA", "../shared/testdata") + "/lws/" + name; }
-std::string example(const std::string &name) { return env("LW_SOURCE_DIR", ".") + "/examples/" + name; }
+using lwtest::envOr;
+using lwtest::ProgramResult;
+using lwtest::readFile;
+std::string testdata(const std::string &name) { return envOr("LW_TESTDATA", "../shared/testdata") + "/lws/" + name; }
+std::string example(const std::string &name) { return envOr("LW_SOURCE_DIR", ".") + "/examples/" + name; }
 
 class TempDir {
 public:
@@ -49,34 +49,10 @@ private:
     fs::path path_;
 };
 
-std::string slurp(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string quoted(const std::string &s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-struct Result {
-    int status = -1;
-    std::string out, err;
-};
-
-Result lwsim(const TempDir &dir, const std::vector<std::string> &args) {
-    std::string cmd = quoted(env("LW_BIN_DIR", ".") + "/lwsim");
-    for (const auto &a : args) cmd += " " + quoted(a);
-    cmd += " >" + quoted(dir.file("stdout.txt")) + " 2>" + quoted(dir.file("stderr.txt"));
-    const int raw = std::system(cmd.c_str());
-    Result r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = slurp(dir.file("stdout.txt"));
-    r.err = slurp(dir.file("stderr.txt"));
-    return r;
+ProgramResult lwsim(const TempDir &dir, const std::vector<std::string> &args) {
+    lwtest::ProgramRun run{.argv = {envOr("LW_BIN_DIR", ".") + "/lwsim"}, .captureDir = dir.file("")};
+    run.argv.insert(run.argv.end(), args.begin(), args.end());
+    return lwtest::runProgram(run);
 }
 
 std::vector<std::string> lines(const std::string &text) {
@@ -126,7 +102,7 @@ void check(const std::map<std::string, std::vector<double>> &rows, const std::ve
 // at 1.3 s, then offset repeat: each later period adds E - S = -1.6381832361221313.
 TEST(Play, KeyedMotionOfARealScene) {
     TempDir dir;
-    const Result r = lwsim(dir, {"play", testdata("move_x_post_offset_repeat.lws"), "--modules", dir.modules(),
+    const ProgramResult r = lwsim(dir, {"play", testdata("move_x_post_offset_repeat.lws"), "--modules", dir.modules(),
                                  "--frames", "0:80:1", "--csv"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(lines(r.out).front(), "frame,item,X,Y,Z,H,P,B,XS,YS,ZS");
@@ -144,7 +120,7 @@ TEST(Play, KeyedMotionOfARealScene) {
 
 TEST(Play, LinearSpansOfARealScene) {
     TempDir dir;
-    const Result r = lwsim(dir, {"play", testdata("move_xz_linear.lws"), "--modules", dir.modules(), "--csv",
+    const ProgramResult r = lwsim(dir, {"play", testdata("move_xz_linear.lws"), "--modules", dir.modules(), "--csv",
                                  "--item", "simple_cube"});
     ASSERT_EQ(r.status, 0) << r.err;
     const auto rows = csvRows(r.out);
@@ -170,7 +146,7 @@ TEST(Play, LinearSpansOfARealScene) {
 // at heading 45 and pitch 50, the camera pitched 10 degrees.
 TEST(Play, RotationsAreShownInDegrees) {
     TempDir dir;
-    const Result r = lwsim(dir, {"play", example("demo.lws"), "--modules", dir.modules(), "--csv", "--frames", "0:90:15"});
+    const ProgramResult r = lwsim(dir, {"play", example("demo.lws"), "--modules", dir.modules(), "--csv", "--frames", "0:90:15"});
     ASSERT_EQ(r.status, 0) << r.err;
     check(csvRows(r.out), {
                               {"15 Turntable", 3, 90.0},
@@ -187,7 +163,7 @@ TEST(Play, RotationsAreShownInDegrees) {
 
 TEST(Play, TableShowsTheScenesFramesAndJsonTheSameValues) {
     TempDir dir;
-    const Result table = lwsim(dir, {"play", example("demo.lws"), "--modules", dir.modules(), "--item", "Turntable"});
+    const ProgramResult table = lwsim(dir, {"play", example("demo.lws"), "--modules", dir.modules(), "--item", "Turntable"});
     ASSERT_EQ(table.status, 0) << table.err;
     const auto ls = lines(table.out);
     ASSERT_EQ(ls.size(), 8u);  // header, frames 0..60 by the scene's step of 10
@@ -196,7 +172,7 @@ TEST(Play, TableShowsTheScenesFramesAndJsonTheSameValues) {
     EXPECT_EQ(ls[2].rfind("10 ", 0), 0u);
     EXPECT_NE(ls[2].find("60.000000"), std::string::npos) << ls[2];
 
-    const Result json = lwsim(dir, {"play", example("demo.lws"), "--modules", dir.modules(), "--json", "--frames",
+    const ProgramResult json = lwsim(dir, {"play", example("demo.lws"), "--modules", dir.modules(), "--json", "--frames",
                                     "30:30", "--item", "Turntable", "--item", "Sun"});
     ASSERT_EQ(json.status, 0) << json.err;
     EXPECT_NE(json.out.find("\"channels\": [\"X\", \"Y\", \"Z\", \"H\", \"P\", \"B\", \"XS\", \"YS\", \"ZS\"]"),
@@ -216,14 +192,14 @@ TEST(Play, BadScenesGiveOneErrorNamingFileAndLine) {
         std::string text;
     } cases[] = {
         {"garbled.lws", "LWSC\n5\n\nAddNullObject 10000000 A\nObjectMotion\nNumChannels 9\nChannel 0\n{ Envelope\n  x\n"},
-        {"truncated.lws", slurp(example("demo.lws")).substr(0, 400)},
+        {"truncated.lws", readFile(example("demo.lws")).substr(0, 400)},
         {"binary.lws", std::string("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", 16)},
         // A missing object before the fault: still the one error, no warning about the object.
         {"late.lws", "LWSC\n5\n\nLoadObjectLayer 1 10000000 nowhere.lwo\nParentItem 1000000x\n"},
     };
     for (const auto &c : cases) {
         const std::string path = dir.write(c.name, c.text);
-        const Result r = lwsim(dir, {"play", path, "--modules", dir.modules()});
+        const ProgramResult r = lwsim(dir, {"play", path, "--modules", dir.modules()});
         EXPECT_EQ(r.status, 2) << c.name;
         EXPECT_EQ(r.out, "") << c.name;
         const auto errs = lines(r.err);
@@ -232,7 +208,7 @@ TEST(Play, BadScenesGiveOneErrorNamingFileAndLine) {
         const std::string rest = errs[0].substr(("lwsim play: " + path + ":").size());
         EXPECT_TRUE(!rest.empty() && std::isdigit(static_cast<unsigned char>(rest[0]))) << errs[0];
     }
-    const Result missing = lwsim(dir, {"play", dir.file("none.lws"), "--modules", dir.modules()});
+    const ProgramResult missing = lwsim(dir, {"play", dir.file("none.lws"), "--modules", dir.modules()});
     EXPECT_EQ(missing.status, 2);
     // One line naming the file once.
     EXPECT_EQ(lines(missing.err).size(), 1u) << missing.err;
@@ -261,14 +237,14 @@ TEST(Play, BadArgumentsAreRefused) {
         std::vector<std::string> full = args;
         full.push_back("--modules");
         full.push_back(dir.modules());
-        const Result r = lwsim(dir, full);
+        const ProgramResult r = lwsim(dir, full);
         std::string shown;
         for (const auto &a : args) shown += a + " ";
         EXPECT_EQ(r.status, 2) << shown;
         EXPECT_FALSE(r.err.empty()) << shown;
         EXPECT_EQ(r.out, "") << shown;
     }
-    const Result nobody = lwsim(dir, {"play", demo, "--item", "Nobody", "--modules", dir.modules()});
+    const ProgramResult nobody = lwsim(dir, {"play", demo, "--item", "Nobody", "--modules", dir.modules()});
     EXPECT_NE(nobody.err.find("\"Nobody\""), std::string::npos);
 }
 
@@ -294,7 +270,7 @@ TEST(Play, HandlerBlocksRunThroughTheLoadedModules) {
     fs::copy_file(fs::path(LW_TINY_MODULES) / "lwsim_test_tiny.p", dir.file("modules/tiny.p"));
     dir.write("modules/broken.p", "not a module");
     const std::string scene = dir.write("shift.lws", kShifted);
-    const Result r = lwsim(dir, {"play", scene, "--modules", dir.modules(), "--csv"});
+    const ProgramResult r = lwsim(dir, {"play", scene, "--modules", dir.modules(), "--csv"});
     ASSERT_EQ(r.status, 0) << r.err;
     check(csvRows(r.out), {{"0 Bob", 0, 1.5}, {"2 Bob", 0, 1.5}});
     // The broken module and the block nobody serves are reported on stderr.
@@ -302,12 +278,12 @@ TEST(Play, HandlerBlocksRunThroughTheLoadedModules) {
     EXPECT_NE(r.err.find("SomeoneElses"), std::string::npos) << r.err;
 
     const std::string out = dir.file("saved.lws");
-    const Result s = lwsim(dir, {"save", scene, "-o", out, "--modules", dir.modules()});
+    const ProgramResult s = lwsim(dir, {"save", scene, "-o", out, "--modules", dir.modules()});
     ASSERT_EQ(s.status, 0) << s.err;
-    const std::string saved = slurp(out);
+    const std::string saved = readFile(out);
     EXPECT_NE(saved.find("Plugin ItemMotionHandler 1 TinyShift\nshift 1.5\nEndPlugin"), std::string::npos) << saved;
     EXPECT_NE(saved.find("Plugin ItemMotionHandler 2 SomeoneElses\n  opaque data\nEndPlugin"), std::string::npos);
-    const Result again = lwsim(dir, {"play", out, "--modules", dir.modules(), "--csv"});
+    const ProgramResult again = lwsim(dir, {"play", out, "--modules", dir.modules(), "--csv"});
     EXPECT_EQ(again.out, r.out);
 }
 
@@ -315,11 +291,11 @@ TEST(Save, ARealSceneIsWrittenBackWhole) {
     TempDir dir;
     const std::string in = testdata("QuickDraw v.2.2.lws");
     const std::string out = dir.file("quickdraw.lws");
-    const Result s = lwsim(dir, {"save", in, "-o", out, "--modules", dir.modules()});
+    const ProgramResult s = lwsim(dir, {"save", in, "-o", out, "--modules", dir.modules()});
     ASSERT_EQ(s.status, 0) << s.err;
-    EXPECT_EQ(slurp(out), slurp(in));  // nothing changed, so nothing differs
-    const Result a = lwsim(dir, {"play", in, "--modules", dir.modules(), "--csv", "--frames", "0:60:6"});
-    const Result b = lwsim(dir, {"play", out, "--modules", dir.modules(), "--csv", "--frames", "0:60:6"});
+    EXPECT_EQ(readFile(out), readFile(in));  // nothing changed, so nothing differs
+    const ProgramResult a = lwsim(dir, {"play", in, "--modules", dir.modules(), "--csv", "--frames", "0:60:6"});
+    const ProgramResult b = lwsim(dir, {"play", out, "--modules", dir.modules(), "--csv", "--frames", "0:60:6"});
     ASSERT_EQ(a.status, 0);
     EXPECT_EQ(a.out, b.out);
 }
@@ -328,21 +304,21 @@ TEST(Save, ARealSceneIsWrittenBackWhole) {
 TEST(Save, AFailedWriteLeavesNoFileBehind) {
     TempDir dir;
     fs::create_directories(dir.file("out/taken.lws"));
-    const Result s = lwsim(dir, {"save", example("demo.lws"), "-o", dir.file("out/taken.lws"), "--modules", dir.modules()});
+    const ProgramResult s = lwsim(dir, {"save", example("demo.lws"), "-o", dir.file("out/taken.lws"), "--modules", dir.modules()});
     EXPECT_EQ(s.status, 1) << s.err;
     EXPECT_NE(s.err.find("taken.lws"), std::string::npos) << s.err;
     std::vector<std::string> left;
     for (const auto &e : fs::directory_iterator(dir.file("out"))) left.push_back(e.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{"taken.lws"});
     EXPECT_TRUE(fs::is_directory(dir.file("out/taken.lws")));
-    const Result missing = lwsim(dir, {"save", example("demo.lws"), "-o", dir.file("no/such/folder.lws"), "--modules", dir.modules()});
+    const ProgramResult missing = lwsim(dir, {"save", example("demo.lws"), "-o", dir.file("no/such/folder.lws"), "--modules", dir.modules()});
     EXPECT_EQ(missing.status, 1);
 }
 
 TEST(Play, AnswersFileErrorsNameTheLine) {
     TempDir dir;
     const std::string answers = dir.write("bad.answers", "ok\nfrobnicate the panel\n");
-    const Result r = lwsim(dir, {"play", example("demo.lws"), "--modules", dir.modules(), "--answers", answers});
+    const ProgramResult r = lwsim(dir, {"play", example("demo.lws"), "--modules", dir.modules(), "--answers", answers});
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find(answers + ":2:"), std::string::npos) << r.err;
 }
@@ -350,9 +326,9 @@ TEST(Play, AnswersFileErrorsNameTheLine) {
 TEST(Play, PlotDrawsEveryChannelOfEveryItem) {
     TempDir dir;
     const std::string svg = dir.file("curves.svg");
-    const Result r = lwsim(dir, {"play", example("demo.lws"), "--modules", dir.modules(), "--csv", "--plot", svg});
+    const ProgramResult r = lwsim(dir, {"play", example("demo.lws"), "--modules", dir.modules(), "--csv", "--plot", svg});
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::string text = slurp(svg);
+    const std::string text = readFile(svg);
     EXPECT_EQ(text.rfind("<svg ", 0), 0u);
     EXPECT_NE(text.find("</svg>"), std::string::npos);
     size_t polylines = 0;
