@@ -1,6 +1,7 @@
 // lwsim modeler: loads an object into a Modeler session, sets the layers, polygon selection
 // and current surface and maps, and runs one CommandSequence command with a scripted user.
 #include "lwhost/module.h"
+#include "lwsim/cli/scene_options.h"
 #include "lwsim/cli/subcommands.h"
 #include "lwsim/formats/lwo/mesh.h"
 #include "lwsim/modeler/modeler_session.h"
@@ -123,14 +124,6 @@ std::string programFolder() {
     return exe.parent_path().string();
 }
 
-std::optional<std::string> readText(const std::string &path, std::string &error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return error = path + ": cannot open the answers file", std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return error = path + ": cannot read the answers file", std::nullopt;
-    return text.str();
-}
 
 bool showsError(const lwsim::Event &e) { return e.kind == lwsim::EventKind::Error; }
 
@@ -176,7 +169,7 @@ int modelerMain(const std::vector<std::string> &args) {
     host.setDirectory("Images", images.empty() ? "." : images);
 
     if (a.answers) {
-        auto text = readText(*a.answers, error);
+        auto text = lwsim::cli::readAnswersFile(*a.answers, error);
         if (!text) {
             std::fprintf(stderr, "lwsim modeler: %s\n", error.c_str());
             return 2;

@@ -1,6 +1,7 @@
 // lwsim run: loads a scene into a Layout session, applies Layout commands and runs a
 // LayoutGeneric with a scripted user, then saves the scene.
 #include "lwhost/module.h"
+#include "lwsim/cli/scene_options.h"
 #include "lwsim/cli/subcommands.h"
 #include "lwsim/commands/layout_commands.h"
 #include "lwsim/layout/layout_session.h"
@@ -93,14 +94,6 @@ std::optional<Arguments> parse(const std::vector<std::string> &args, std::string
     return a;
 }
 
-std::optional<std::string> readText(const std::string &path, std::string &error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return error = path + ": cannot open the answers file", std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return error = path + ": cannot read the answers file", std::nullopt;
-    return text.str();
-}
 
 bool isMessage(lwsim::EventKind k) {
     return k == lwsim::EventKind::Info || k == lwsim::EventKind::Error || k == lwsim::EventKind::Warning ||
@@ -128,7 +121,7 @@ int runMain(const std::vector<std::string> &args) {
     }
     std::optional<std::string> answers;
     if (a.answers) {
-        answers = readText(*a.answers, error);
+        answers = lwsim::cli::readAnswersFile(*a.answers, error);
         if (!answers) {
             std::fprintf(stderr, "lwsim run: %s\n", error.c_str());
             return 2;

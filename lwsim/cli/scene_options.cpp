@@ -26,6 +26,19 @@ bool SceneOptions::take(const std::vector<std::string> &args, size_t &i, bool &o
     return true;
 }
 
+std::optional<std::string> readAnswersFile(const std::string &path, std::string &error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return error = path + ": cannot open the answers file", std::nullopt;
+    std::string text;
+    char chunk[16384];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        text.append(chunk, size_t(in.gcount()));
+        if (text.size() > size_t(kMaxAnswersSize)) return error = path + ": the answers file is too large", std::nullopt;
+    }
+    if (in.bad()) return error = path + ": cannot read the answers file", std::nullopt;
+    return text;
+}
+
 std::unique_ptr<LayoutSession> SceneOptions::open(const char *command) const {
     LayoutOptions options;
     options.loadModules = false;
@@ -34,14 +47,13 @@ std::unique_ptr<LayoutSession> SceneOptions::open(const char *command) const {
     session->loadModules(modulesDir.empty() ? LayoutSession::programFolder() : modulesDir);
 
     if (!answers.empty()) {
-        std::ifstream in(answers, std::ios::binary);
-        std::ostringstream text;
-        if (in) text << in.rdbuf();
-        if (!in || text.str().size() > size_t(kMaxAnswersSize)) {
-            std::fprintf(stderr, "lwsim %s: %s: cannot read the answers file\n", command, answers.c_str());
+        std::string why;
+        const auto text = readAnswersFile(answers, why);
+        if (!text) {
+            std::fprintf(stderr, "lwsim %s: %s\n", command, why.c_str());
             return nullptr;
         }
-        if (auto err = session->user().load(text.str())) {
+        if (auto err = session->user().load(*text)) {
             std::fprintf(stderr, "lwsim %s: %s:%d: %s\n", command, answers.c_str(), err->line, err->message.c_str());
             return nullptr;
         }

@@ -5,6 +5,7 @@
 #include "lwsim/layout/layout_session.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ struct SceneOptions {
     // is printed ("lwsim COMMAND: FILE:LINE: what") and null returned; the exit status is 2.
     std::unique_ptr<LayoutSession> open(const char *command) const;
 };
+
+// The whole answers file (at most 16 MiB); null with `error` set to "PATH: cannot open the
+// answers file" (or read, or "is too large") otherwise.
+std::optional<std::string> readAnswersFile(const std::string &path, std::string &error);
 
 // A whole-word finite number.
 bool parseNumberArg(const std::string &text, double &out);
