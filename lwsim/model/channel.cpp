@@ -3,6 +3,7 @@
 #include "lwsim/model/item.h"
 
 #include <algorithm>
+#include <new>
 
 namespace lwsim {
 
@@ -17,6 +18,14 @@ Channel::Channel(ModelRegistry *registry, std::string name, int type, ChannelGro
 Channel::~Channel() {
     handlers_.clear();  // handlers go before the channel they read
     if (registry_) registry_->channels.erase(this);
+}
+
+void ChannelDelete::operator()(Channel *c) const {
+    if (!c) return;
+    if (c->inPlace_)
+        c->~Channel();
+    else
+        delete c;
 }
 
 uintptr_t Channel::envelopeOffset() {
@@ -55,8 +64,22 @@ ChannelGroup *ChannelGroup::addGroup(std::string name) {
 }
 
 Channel *ChannelGroup::addChannel(std::string name, int type, Item *owner, int motionIndex) {
-    channels_.push_back(std::make_unique<Channel>(registry_, std::move(name), type, this, owner, motionIndex));
+    channels_.push_back(ChannelPtr(new Channel(registry_, std::move(name), type, this, owner, motionIndex)));
     return channels_.back().get();
+}
+
+Channel *ChannelGroup::addChannelIn(void *storage, std::string name, int type, Item *owner, int motionIndex) {
+    channels_.emplace_back();  // room first, so that a failure leaves no channel unowned
+    Channel *c = nullptr;
+    try {
+        c = new (storage) Channel(registry_, std::move(name), type, this, owner, motionIndex);
+    } catch (...) {
+        channels_.pop_back();
+        throw;
+    }
+    c->inPlace_ = true;
+    channels_.back().reset(c);
+    return c;
 }
 
 bool ChannelGroup::removeGroup(const ChannelGroup *group) {

@@ -16,7 +16,14 @@
 namespace lwsim {
 
 class Item;
+class Channel;
 class ChannelGroup;
+
+// Frees a channel, or only ends it when it lives inside its item (the motion channels).
+struct ChannelDelete {
+    void operator()(Channel *c) const;
+};
+using ChannelPtr = std::unique_ptr<Channel, ChannelDelete>;
 
 // Which groups, channels and envelopes exist, so that ids handed in by modules are checked
 // before they are used. A channel's envelope is live with its channel and is not entered
@@ -50,12 +57,16 @@ public:
     static uintptr_t envelopeOffset();
 
 private:
+    friend struct ChannelDelete;
+    friend class ChannelGroup;
+
     ModelRegistry *registry_;
     std::string name_;
     Envelope envelope_;
     ChannelGroup *group_;
     Item *owner_;
     int motionIndex_;
+    bool inPlace_ = false;  // built in storage its item owns
     std::vector<std::unique_ptr<HandlerAttachment>> handlers_;
 };
 
@@ -72,7 +83,7 @@ public:
     Item *owner() const { return owner_; }
 
     const std::vector<std::unique_ptr<ChannelGroup>> &groups() const { return groups_; }
-    const std::vector<std::unique_ptr<Channel>> &channels() const { return channels_; }
+    const std::vector<ChannelPtr> &channels() const { return channels_; }
     ChannelGroup *addGroup(std::string name);
     Channel *addChannel(std::string name, int type, Item *owner = nullptr, int motionIndex = -1);
     void reserveChannels(size_t n) { channels_.reserve(n); }
@@ -84,12 +95,17 @@ public:
     ModelRegistry *registry() const { return registry_; }
 
 private:
+    friend class Item;
+    // The same as addChannel with the channel built in `storage` (sizeof(Channel) bytes,
+    // aligned for it), which must outlive the group.
+    Channel *addChannelIn(void *storage, std::string name, int type, Item *owner, int motionIndex);
+
     ModelRegistry *registry_;
     std::string name_;
     ChannelGroup *parent_;
     Item *owner_;
     std::vector<std::unique_ptr<ChannelGroup>> groups_;
-    std::vector<std::unique_ptr<Channel>> channels_;
+    std::vector<ChannelPtr> channels_;
 };
 
 }  // namespace lwsim

@@ -36,7 +36,7 @@ Item::Item(ModelRegistry *registry, ItemKind kind, std::string name)
         }
     group_.reserveChannels(kMotionChannels);
     for (int i = 0; i < kMotionChannels; ++i) {
-        motion_[i] = group_.addChannel(kMotionChannelNames[i], motionChannelType(i), this, i);
+        motion_[i] = group_.addChannelIn(motionStorage_[i], kMotionChannelNames[i], motionChannelType(i), this, i);
         // A new item rests at the origin with unit scale: one key at time 0.
         motion_[i]->envelope().addKey(0.0, i >= 6 ? 1.0 : 0.0);
     }

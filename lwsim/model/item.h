@@ -184,6 +184,8 @@ private:
     BoneSettings bone_;
     LightSettings light_;
     CameraSettings camera_;
+    // The motion channels live here; the group below owns them and ends them before this goes.
+    alignas(Channel) unsigned char motionStorage_[kMotionChannels][sizeof(Channel)];
     ChannelGroup group_;
     Channel *motion_[kMotionChannels] = {};
     std::vector<std::unique_ptr<HandlerAttachment>> motionHandlers_;

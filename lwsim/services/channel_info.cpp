@@ -35,7 +35,7 @@ LWChannelID nextChannel(LWChanGroupID groupId, LWChannelID prevId) {
         const ChannelGroup *group = groupOf(groupId);
         const Channel *prev = prevId ? channelOf(prevId) : nullptr;
         if (!group || (prevId && !prev)) return nullptr;
-        return idOf(after(group->channels(), prev, [](const std::unique_ptr<Channel> &c) { return c.get(); }));
+        return idOf(after(group->channels(), prev, [](const ChannelPtr &c) { return c.get(); }));
     });
 }
 
