@@ -96,7 +96,7 @@ struct SpecialFunctionRow {
     SpecialFunction apply;     // null until the family exists
 };
 
-// In the order evaluation applies them (engine/special_functions.cpp).
+// In the order evaluation applies them (engine/special_text_steps.cpp).
 const SpecialFunctionRow *builtinSpecialFunctionRows() noexcept;
 
 // ---- Shared helpers ------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 #include "equation/vocabulary.h"
 
-#include "equation/special.h"
+#include "equation/bessel_factorial.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "equation/special.h"
+#include "equation/bessel_factorial.h"
 
 #include <array>
 #include <cmath>

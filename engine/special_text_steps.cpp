@@ -1,4 +1,4 @@
-// The special functions of the special text, in the order evaluation applies them. The
+// The steps of the special text (TARGET, MATCH, MOVEVEC), in the order evaluation applies them. The
 // targeting family fills in `apply`; until then a flagged instance simply skips the step.
 #include "engine/family.h"
 #include "engine/instance.h"

@@ -1,5 +1,5 @@
-// Special functions of the vocabulary: Bessel functions of integer order, their derivatives
-// and roots, and the factorial. Orders and root numbers are rounded to the nearest integer;
+// Bessel functions of integer order, their derivatives and roots, and the factorial, for the
+// vocabulary. Orders and root numbers are rounded to the nearest integer;
 // arguments outside the supported range give nan, never an exception.
 #pragma once
 
