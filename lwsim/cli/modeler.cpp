@@ -128,18 +128,13 @@ std::string programFolder() {
 bool showsError(const lwsim::Event &e) { return e.kind == lwsim::EventKind::Error; }
 
 int modelerMain(const std::vector<std::string> &args) {
-    for (const auto &a : args)
-        if (a == "--help" || a == "-h") {
-            printOptions(stdout);
-            return 0;
-        }
+    if (lwsim::cli::wantsHelp(args)) {
+        printOptions(stdout);
+        return 0;
+    }
     std::string error;
     auto parsed = parse(args, error);
-    if (!parsed) {
-        std::fprintf(stderr, "lwsim modeler: %s\n\n", error.c_str());
-        printOptions(stderr);
-        return 2;
-    }
+    if (!parsed) return lwsim::cli::usageError("modeler", error, printOptions);
     const Arguments &a = *parsed;
 
     lwsim::ModelerSession session;

@@ -101,18 +101,13 @@ bool isMessage(lwsim::EventKind k) {
 }
 
 int runMain(const std::vector<std::string> &args) {
-    for (const auto &a : args)
-        if (a == "--help" || a == "-h") {
-            printOptions(stdout);
-            return 0;
-        }
+    if (lwsim::cli::wantsHelp(args)) {
+        printOptions(stdout);
+        return 0;
+    }
     std::string error;
     auto parsed = parse(args, error);
-    if (!parsed) {
-        std::fprintf(stderr, "lwsim run: %s\n\n", error.c_str());
-        printOptions(stderr);
-        return 2;
-    }
+    if (!parsed) return lwsim::cli::usageError("run", error, printOptions);
     const Arguments &a = *parsed;
     std::error_code ec;
     if (a.modules && !std::filesystem::is_directory(*a.modules, ec)) {

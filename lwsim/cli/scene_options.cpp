@@ -26,6 +26,18 @@ bool SceneOptions::take(const std::vector<std::string> &args, size_t &i, bool &o
     return true;
 }
 
+bool wantsHelp(const std::vector<std::string> &args) {
+    for (const auto &a : args)
+        if (a == "--help" || a == "-h") return true;
+    return false;
+}
+
+int usageError(const char *command, const std::string &why, void (*printOptions)(std::FILE *)) {
+    std::fprintf(stderr, "lwsim %s: %s\n\n", command, why.c_str());
+    printOptions(stderr);
+    return 2;
+}
+
 std::optional<std::string> readAnswersFile(const std::string &path, std::string &error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return error = path + ": cannot open the answers file", std::nullopt;

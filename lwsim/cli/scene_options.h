@@ -4,6 +4,7 @@
 
 #include "lwsim/layout/layout_session.h"
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,13 @@ struct SceneOptions {
 // The whole answers file (at most 16 MiB); null with `error` set to "PATH: cannot open the
 // answers file" (or read, or "is too large") otherwise.
 std::optional<std::string> readAnswersFile(const std::string &path, std::string &error);
+
+// True when the arguments ask for the options (--help or -h anywhere).
+bool wantsHelp(const std::vector<std::string> &args);
+
+// Prints "lwsim COMMAND: why", a blank line and the options to stderr; returns the exit status
+// of a usage error (2).
+int usageError(const char *command, const std::string &why, void (*printOptions)(std::FILE *));
 
 // A whole-word finite number.
 bool parseNumberArg(const std::string &text, double &out);
