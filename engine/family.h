@@ -51,8 +51,6 @@ struct ParserRow {
     bool specialOnly;      // first group: runs only at top level of the special text
 };
 
-// The binding order (engine/parser_table.cpp), terminated by a row with a null name.
-const ParserRow *builtinParserRows() noexcept;
 
 // ---- Evaluators ----------------------------------------------------------------------------
 
@@ -68,9 +66,6 @@ struct EvaluatorRow {
     bool specialOnly;           // the placeholder pass stops at this kind and leaves the rest
     const char *pointFailure;   // point functions: the text shown when the point step fails
 };
-
-// The evaluator dispatch (engine/evaluator_table.cpp), terminated by kind -1.
-const EvaluatorRow *builtinEvaluatorRows() noexcept;
 
 // Direct lookup by kind over a row table.
 class EvaluatorTable {
@@ -96,8 +91,16 @@ struct SpecialFunctionRow {
     SpecialFunction apply;     // null until the family exists
 };
 
-// In the order evaluation applies them (engine/special_text_steps.cpp).
-const SpecialFunctionRow *builtinSpecialFunctionRows() noexcept;
+// ---- The tables a module binds ------------------------------------------------------------
+
+// A function library as the engine sees it: the parser rows in binding order (a null name ends
+// them), the evaluator rows (kind -1 ends them) and the special steps in the order evaluation
+// applies them (a null name ends them). The engine walks these and knows no family by name.
+struct FamilyTables {
+    const ParserRow *parsers = nullptr;
+    const EvaluatorRow *evaluators = nullptr;
+    const SpecialFunctionRow *specialFunctions = nullptr;
+};
 
 // ---- Shared helpers ------------------------------------------------------------------------
 

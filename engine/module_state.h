@@ -47,12 +47,14 @@ struct ModuleState {
     std::vector<SharedTexture> textures;
     TextureHooks textureHooks;
 
-    // The family tables; tests may put their own in place.
-    const ParserRow *parsers = builtinParserRows();
-    EvaluatorTable evaluators{builtinEvaluatorRows()};
-    const SpecialFunctionRow *specialFunctions = builtinSpecialFunctionRows();
+    // The function library's tables (none by default); tests may put their own in place.
+    const ParserRow *parsers = nullptr;
+    EvaluatorTable evaluators{nullptr};
+    const SpecialFunctionRow *specialFunctions = nullptr;
 
     ModuleState() = default;
+    explicit ModuleState(const FamilyTables &families) noexcept
+        : parsers(families.parsers), evaluators(families.evaluators), specialFunctions(families.specialFunctions) {}
     ModuleState(const ModuleState &) = delete;
     ModuleState &operator=(const ModuleState &) = delete;
     ~ModuleState();  // destroys the instances still in the list

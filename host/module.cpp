@@ -3,6 +3,7 @@
 // boundary.
 #include <cstdint>
 
+#include "functions/families.h"
 #include "engine/call_slot.h"
 #include "host/vantrix.h"
 
@@ -195,7 +196,7 @@ ServerRecord gServers[] = {
 }  // namespace
 
 ModuleState &moduleState() {
-    static ModuleState state;
+    static ModuleState state{libraryFamilies()};
     return state;
 }
 

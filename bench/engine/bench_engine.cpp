@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "functions/families.h"
 #include "fake_host.h"
 #include "test_family.h"
 
@@ -62,7 +63,7 @@ void BM_Snprintf(benchmark::State &state) {
 
 struct Scene {
     test::FakeHost host;
-    ModuleState state;
+    ModuleState state{libraryFamilies()};
     ExprInstance *inst = nullptr;
 
     Scene() {

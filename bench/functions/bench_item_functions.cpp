@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "functions/families.h"
 #include "engine/engine.h"
 #include "equation/evaluator.h"
 #include "functions/vector3.h"
@@ -29,7 +30,7 @@ struct Scene {
     std::unique_ptr<lwsim::LayoutSession> session;
     lwsim::Item *box = nullptr, *frame = nullptr, *ball = nullptr;
     LWChannelID boxY = nullptr;
-    ModuleState state;
+    ModuleState state{libraryFamilies()};
     ExprInstance *inst = nullptr;
 
     Scene() {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "functions/families.h"
 #include "equation/evaluator.h"
 #include "host/vantrix.h"
 #include "lwsim/layout/layout_session.h"
@@ -206,7 +207,7 @@ struct MemoryItems {
         return sum;
     }
     bool expressions;
-    vantrix::ModuleState state;
+    vantrix::ModuleState state{vantrix::libraryFamilies()};
     std::vector<vantrix::ExprInstance *> instances;
     std::vector<MemoryAccess> accesses;
 };

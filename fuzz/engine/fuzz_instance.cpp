@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "functions/families.h"
 #include "engine/item_refs.h"
 #include "fake_host.h"
 #include "test_family.h"
@@ -45,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     test::FakeHost host;
     // One module state for the whole run, as in the module: its name cache table is made
     // once, and every instance created below empties the cache of the previous input.
-    static ModuleState state;
+    static ModuleState state{libraryFamilies()};
     host.bind(state);
     test::useTestFamily(state);
     test::testFamily.positions["Box"] = {1.0, 2.0, 3.0};

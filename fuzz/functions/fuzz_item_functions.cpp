@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "functions/families.h"
 #include "engine/engine.h"
 #include "equation/evaluator.h"
 #include "lwsim/layout/layout_session.h"
@@ -36,7 +37,7 @@ struct World {
     std::unique_ptr<lwsim::LayoutSession> session;
     lwsim::Item *hand = nullptr, *body = nullptr;
     lwsim::Channel *lift = nullptr;
-    ModuleState state;
+    ModuleState state{libraryFamilies()};
 
     World() {
         lwsim::LayoutOptions options;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "functions/families.h"
 #include "host/vantrix.h"
 
 namespace {
@@ -78,7 +79,7 @@ void *global(const char *name, int) {
 void destroyTexture(ModuleState &, LWTextureID t) { texDestroy(t); }
 
 void run(const std::vector<std::string> &records, int mode, bool morph) {
-    ModuleState state;
+    ModuleState state{libraryFamilies()};
     state.host.global = global;
     state.host.envelopeFuncs = &gEnvelopes;
     state.textureHooks.destroyTexture = destroyTexture;

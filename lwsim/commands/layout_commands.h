@@ -5,7 +5,7 @@
 
 #include "lwhost/handler.h"
 #include "lwsim/formats/lwo/mesh.h"
-#include "lwsim/host/host.h"
+#include "lwsim/runtime/host.h"
 #include "lwsim/model/scene.h"
 
 #include <functional>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "lwhost/handler.h"
-#include "lwsim/host/host.h"
+#include "lwsim/runtime/host.h"
 #include "lwsim/model/scene.h"
 
 #include <memory>

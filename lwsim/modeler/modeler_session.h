@@ -10,7 +10,7 @@
 #include "lwhost/modeler.h"
 #include "lwsim/formats/images/image.h"
 #include "lwsim/formats/lwo/mesh.h"
-#include "lwsim/host/host.h"
+#include "lwsim/runtime/host.h"
 
 #include <deque>
 #include <map>

@@ -1,7 +1,7 @@
 // The C records of the Modeler services, one source each, and what they share.
 #pragma once
 
-#include "lwsim/host/c_boundary.h"
+#include "lwsim/runtime/c_boundary.h"
 #include "lwhost/meshes.h"
 #include "lwhost/modeler.h"
 #include "lwsim/formats/lwo/mesh.h"

@@ -2,7 +2,7 @@
 #include "lwhost/modeler.h"
 #include "lwhost/sceneobjects.h"
 #include "lwhost/surfaces.h"
-#include "lwsim/host/host.h"
+#include "lwsim/runtime/host.h"
 #include "lwsim/modeler/records.h"
 
 namespace lwsim {

@@ -1,7 +1,7 @@
 // The C records of the scene services, one source each, and what they share.
 #pragma once
 
-#include "lwsim/host/c_boundary.h"
+#include "lwsim/runtime/c_boundary.h"
 #include "lwhost/channels.h"
 #include "lwsim/model/scene.h"
 #include "lwsim/services/scene_services.h"

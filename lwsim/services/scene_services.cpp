@@ -3,7 +3,7 @@
 #include "lwhost/channels.h"
 #include "lwhost/instupdate.h"
 #include "lwhost/sceneobjects.h"
-#include "lwsim/host/host.h"
+#include "lwsim/runtime/host.h"
 #include "lwsim/services/records.h"
 #include "lwsim/services/textures.h"
 

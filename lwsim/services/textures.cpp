@@ -1,7 +1,7 @@
 // "Texture Functions" over the host's texture list.
 #include "lwsim/services/textures.h"
 
-#include "lwsim/host/host.h"
+#include "lwsim/runtime/host.h"
 
 #include <algorithm>
 #include <map>

@@ -1,6 +1,6 @@
 // "Directory Info" and its defaults; "Product Info" is the host's own number.
 #include "lwhost/scene.h"
-#include "lwsim/host/host.h"
+#include "lwsim/runtime/host.h"
 #include "lwsim/ui/records.h"
 
 #include <pwd.h>

@@ -1,7 +1,7 @@
 // "File Request 2": the file dialog, answered by the scripted user's `file PATH`.
 #include "lwhost/files.h"
 #include "lwhost/module.h"
-#include "lwsim/host/host.h"
+#include "lwsim/runtime/host.h"
 #include "lwsim/ui/records.h"
 
 #include <cstring>

@@ -1,7 +1,7 @@
 // "Info Messages" and "Info Messages 2": messages go to the event log; questions take the
 // scripted user's next `answer`, else the answer that changes nothing (cancel or no).
 #include "lwhost/messages.h"
-#include "lwsim/host/host.h"
+#include "lwsim/runtime/host.h"
 #include "lwsim/ui/records.h"
 
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include "lwhost/items.h"
 #include "lwhost/module.h"
-#include "lwsim/host/host.h"
+#include "lwsim/runtime/host.h"
 #include "lwsim/ui/ui_services.h"
 
 #include <charconv>

@@ -1,6 +1,6 @@
 // "LWPanelServices": the C record over the headless panels.
 #include "lwhost/panels.h"
-#include "lwsim/host/host.h"
+#include "lwsim/runtime/host.h"
 #include "lwsim/ui/records.h"
 #include "lwsim/ui/ui_services.h"
 

@@ -3,7 +3,7 @@
 #include "lwhost/files.h"
 #include "lwhost/messages.h"
 #include "lwhost/scene.h"
-#include "lwsim/host/host.h"
+#include "lwsim/runtime/host.h"
 #include "lwsim/ui/records.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // request ("File Request 2"), "Product Info" and "Directory Info".
 //
 // Everything is headless. A modal panel, a question or a file request takes its answers from
-// the host's scripted user (lwsim/host/scripted_user.h); with none it is cancelled and the
+// the host's scripted user (lwsim/runtime/scripted_user.h); with none it is cancelled and the
 // cancel is logged. Non-modal panels stay open and are driven through UiServices below.
 #pragma once
 

@@ -1,6 +1,6 @@
 // "LWXPanel": forms built from a control table, over the same headless panels.
 #include "lwhost/xpanel.h"
-#include "lwsim/host/host.h"
+#include "lwsim/runtime/host.h"
 #include "lwsim/ui/records.h"
 #include "lwsim/ui/ui_services.h"
 

@@ -2,7 +2,7 @@
 // activated with an LWGlobalService, and the record it hands back called as the engine calls it.
 #include "lwhost/eval.h"
 #include "lwhost/module.h"
-#include "lwsim/host/host.h"
+#include "lwsim/runtime/host.h"
 
 #include <gtest/gtest.h>
 

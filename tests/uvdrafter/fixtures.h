@@ -107,7 +107,7 @@ struct TempDir {
 
 inline std::string testdata(const std::string &name) {
     const char *dir = std::getenv("LW_TESTDATA");
-    return std::string(dir ? dir : "../shared/testdata") + "/" + name;
+    return std::string(dir ? dir : "tests/data") + "/" + name;
 }
 
 }  // namespace fixtures

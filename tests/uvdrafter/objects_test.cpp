@@ -1,4 +1,4 @@
-// Real third-party objects (../shared/testdata/lwo) and the example object through
+// Real third-party objects (tests/data/lwo) and the example object through
 // uvdrafter.p: every UV map of every object drawn and compared pixel for pixel with the
 // reference drawing of the same polygons.
 #include "host_run.h"

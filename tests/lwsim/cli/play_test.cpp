@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 using lwtest::envOr;
 using lwtest::ProgramResult;
 using lwtest::readFile;
-std::string testdata(const std::string &name) { return envOr("LW_TESTDATA", "../shared/testdata") + "/lws/" + name; }
+std::string testdata(const std::string &name) { return envOr("LW_TESTDATA", "tests/data") + "/lws/" + name; }
 std::string example(const std::string &name) { return envOr("LW_SOURCE_DIR", ".") + "/examples/" + name; }
 
 class TempDir {

@@ -469,7 +469,7 @@ namespace {
 // layer it loaded.
 TEST(LayoutLoad, ObjectsReportTheirLayersCounts) {
     const char *data = std::getenv("LW_TESTDATA");
-    const std::string object = std::string(data ? data : "../shared/testdata") + "/lwo/boxuv.lwo";
+    const std::string object = std::string(data ? data : "tests/data") + "/lwo/boxuv.lwo";
     const lwo::ReadResult mesh = lwo::readObjectFile(object);
     ASSERT_TRUE(mesh) << mesh.error.message();
     const lwo::Layer &layer = mesh.mesh->layers.front();

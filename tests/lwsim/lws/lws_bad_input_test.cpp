@@ -111,7 +111,7 @@ TEST(BadInputFile, EveryPrefixOfARealSceneReadsOrFailsCleanly) {
     // writer's text reads back) or names a line inside the prefix.
     const char *d = std::getenv("LW_TESTDATA");
     for (const char *name : {"move_x.lws", "move_x_oldformat_56.lws"}) {
-    const std::filesystem::path file = std::filesystem::path(d ? d : "../shared/testdata") / "lws" / name;
+    const std::filesystem::path file = std::filesystem::path(d ? d : "tests/data") / "lws" / name;
     std::ifstream in(file, std::ios::binary);
     std::ostringstream ss;
     ss << in.rdbuf();

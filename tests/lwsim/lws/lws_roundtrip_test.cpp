@@ -21,7 +21,7 @@ namespace {
 
 fs::path testdata() {
     const char *d = std::getenv("LW_TESTDATA");
-    return d ? fs::path(d) / "lws" : fs::path("../shared/testdata/lws");
+    return d ? fs::path(d) / "lws" : fs::path("tests/data/lws");
 }
 
 std::vector<fs::path> scenes() {

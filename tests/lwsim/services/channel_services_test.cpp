@@ -3,7 +3,7 @@
 // envelope block written and read through the load and save states.
 #include "lwhost/lwhost.h"
 #include "lwsim/formats/lws/block_state.h"
-#include "lwsim/host/host.h"
+#include "lwsim/runtime/host.h"
 #include "lwsim/services/scene_services.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The item, object, bone, light, camera, scene, interface and object-list services over a
 // scene built in code, looked up by name through the host as a module does.
 #include "lwhost/lwhost.h"
-#include "lwsim/host/host.h"
+#include "lwsim/runtime/host.h"
 #include "lwsim/services/scene_services.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // "Texture Functions": textures made, named, copied, saved, loaded and destroyed, and the
 // blocks that do not read leave the texture as it was.
-#include "lwsim/host/host.h"
+#include "lwsim/runtime/host.h"
 #include "lwsim/services/textures.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // "Directory Info" defaults and "Product Info".
 #include "lwhost/module.h"
 #include "lwhost/scene.h"
-#include "lwsim/host/host.h"
+#include "lwsim/runtime/host.h"
 #include "lwsim/ui/ui_services.h"
 
 #include <gtest/gtest.h>

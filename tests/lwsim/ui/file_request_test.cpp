@@ -1,7 +1,7 @@
 // "File Request 2": answered by `file PATH`, cancelled without one, never overrunning a buffer.
 #include "lwhost/files.h"
 #include "lwhost/module.h"
-#include "lwsim/host/host.h"
+#include "lwsim/runtime/host.h"
 #include "lwsim/ui/ui_services.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // "Info Messages" and "Info Messages 2": the log entries and the questions' answers.
 #include "lwhost/messages.h"
 #include "lwhost/module.h"
-#include "lwsim/host/host.h"
+#include "lwsim/runtime/host.h"
 #include "lwsim/ui/ui_services.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // "LWPanelServices" driven by the scripted user, read back through the C record.
 #include "lwhost/items.h"
 #include "lwhost/panels.h"
-#include "lwsim/host/host.h"
+#include "lwsim/runtime/host.h"
 #include "lwsim/ui/ui_services.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "lwhost/messages.h"
 #include "lwhost/module.h"
 #include "lwhost/xpanel.h"
-#include "lwsim/host/host.h"
+#include "lwsim/runtime/host.h"
 #include "lwsim/ui/ui_services.h"
 
 #include <gtest/gtest.h>

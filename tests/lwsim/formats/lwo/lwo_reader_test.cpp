@@ -18,7 +18,7 @@ using namespace lwsim::lwo;
 
 std::string testdata(const std::string &name) {
     const char *dir = std::getenv("LW_TESTDATA");
-    return std::string(dir ? dir : "../shared/testdata") + "/" + name;
+    return std::string(dir ? dir : "tests/data") + "/" + name;
 }
 
 // Two layers: a quad and a triangle with surfaces and a UV map (point and polygon values) on

@@ -1,4 +1,4 @@
-#include "lwsim/host/module_registry.h"
+#include "lwsim/runtime/module_registry.h"
 
 #include <dlfcn.h>
 

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "lwhost/module.h"
-#include "lwsim/host/event_log.h"
-#include "lwsim/host/module_registry.h"
-#include "lwsim/host/scripted_user.h"
+#include "lwsim/runtime/event_log.h"
+#include "lwsim/runtime/module_registry.h"
+#include "lwsim/runtime/scripted_user.h"
 
 #include <functional>
 #include <map>

@@ -1,5 +1,5 @@
-// The evaluator dispatch by slot `kind`: ONE table, looked up directly by the placeholder pass
-// and the point step.
+// The evaluator dispatch of the library by slot `kind`: ONE table, looked up directly by the
+// engine's placeholder pass and point step.
 //
 // How a family adds itself: one row per kind it registers,
 //     {77, evaluateChan, false, nullptr},
@@ -9,7 +9,7 @@
 // The point functions (FOLLOWPNT 75, MORPHPNT 76) give their evaluator, specialOnly, and the
 // text the point step shows when they fail ("Error evaluating FOLLOWPNT"). A kind without a
 // row fails the text that holds it. Families not built yet simply have no rows.
-#include "engine/family.h"
+#include "functions/families.h"
 #include "functions/item_functions.h"
 
 namespace vantrix {
@@ -60,12 +60,6 @@ constexpr EvaluatorRow kEvaluatorRows[] = {
 
 }  // namespace
 
-const EvaluatorRow *builtinEvaluatorRows() noexcept { return kEvaluatorRows; }
-
-EvaluatorTable::EvaluatorTable(const EvaluatorRow *rows) noexcept {
-    for (const EvaluatorRow *row = rows; row && row->kind != -1; ++row)
-        if (row->kind >= 0 && row->kind < kMaxKind && !byKind_[static_cast<std::size_t>(row->kind)])
-            byKind_[static_cast<std::size_t>(row->kind)] = row;
-}
+const EvaluatorRow *libraryEvaluatorRows() noexcept { return kEvaluatorRows; }
 
 }  // namespace vantrix

@@ -1,4 +1,4 @@
-#include "lwsim/host/host.h"
+#include "lwsim/runtime/host.h"
 
 namespace lwsim {
 

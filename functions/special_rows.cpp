@@ -1,6 +1,6 @@
 // The steps of the special text (TARGET, MATCH, MOVEVEC), in the order evaluation applies them. The
 // targeting family fills in `apply`; until then a flagged instance simply skips the step.
-#include "engine/family.h"
+#include "functions/families.h"
 #include "engine/instance.h"
 
 namespace vantrix {
@@ -16,6 +16,11 @@ const SpecialFunctionRow kSpecialFunctionRows[] = {
 
 }  // namespace
 
-const SpecialFunctionRow *builtinSpecialFunctionRows() noexcept { return kSpecialFunctionRows; }
+const SpecialFunctionRow *librarySpecialFunctionRows() noexcept { return kSpecialFunctionRows; }
+
+const FamilyTables &libraryFamilies() noexcept {
+    static const FamilyTables tables{libraryParserRows(), libraryEvaluatorRows(), librarySpecialFunctionRows()};
+    return tables;
+}
 
 }  // namespace vantrix

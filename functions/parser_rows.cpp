@@ -10,9 +10,9 @@
 // compiledArgs}, specialOnly}. A family with plain arguments uses parseGeneric configured by
 // those values; one with its own syntax brings a parser of the FamilyParser signature
 // (engine/family.h). Rows of the first group set specialOnly: they run only at the top level
-// of the special text. Its evaluator goes into engine/evaluator_table.cpp. Nothing else in
+// of the special text. Its evaluator goes into functions/evaluator_rows.cpp. Nothing else in
 // the engine changes. Families not built yet simply have no rows.
-#include "engine/family.h"
+#include "functions/families.h"
 #include "functions/item_functions.h"
 
 namespace vantrix {
@@ -112,6 +112,6 @@ constexpr ParserRow kParserRows[] = {
 
 }  // namespace
 
-const ParserRow *builtinParserRows() noexcept { return kParserRows; }
+const ParserRow *libraryParserRows() noexcept { return kParserRows; }
 
 }  // namespace vantrix

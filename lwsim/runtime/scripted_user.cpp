@@ -1,4 +1,4 @@
-#include "lwsim/host/scripted_user.h"
+#include "lwsim/runtime/scripted_user.h"
 
 #include <vector>
 

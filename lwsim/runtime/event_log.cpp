@@ -1,4 +1,4 @@
-#include "lwsim/host/event_log.h"
+#include "lwsim/runtime/event_log.h"
 
 namespace lwsim {
 
