@@ -79,7 +79,7 @@ int main(int argc, char **argv) {
             return runOrdinex(console, setup);
         }
         if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
-            std::fprintf(stderr, "ordinex: start me in a terminal (see README for scripted runs)\n");
+            std::fprintf(stderr, "ordinex: start me in a terminal (see docs/ordinex.md for scripted runs)\n");
             return 2;
         }
         TerminalConsole console(STDIN_FILENO, STDOUT_FILENO);
