@@ -30,10 +30,11 @@ void destroyTexture(ModuleState &state, LWTextureID texture) {
 
 // ---- The motion handler's entries ----------------------------------------------------------
 
-LWInstance motionCreate(void *, void *context, LWError *err) noexcept {
+template <InstanceKind kind>
+LWInstance instanceCreate(void *, void *context, LWError *err) noexcept {
     try {
         const char *error = nullptr;
-        ExprInstance *inst = create(moduleState(), InstanceKind::Motion, static_cast<LWItemID>(context), &error);
+        ExprInstance *inst = create(moduleState(), kind, static_cast<LWItemID>(context), &error);
         if (err) *err = error;
         return inst;
     } catch (...) {
@@ -100,8 +101,37 @@ void motionEvaluate(LWInstance inst, const LWItemMotionAccess *access) noexcept 
 
 unsigned int motionFlagsEntry(LWInstance inst) noexcept { return inst ? motionFlags(*asInstance(inst)) : 0u; }
 
-// Steps shared by the handler activations (motion here; channel and morph follow it).
-int bindHandlerServices(int version, GlobalFunc global) {
+// ---- The channel handler's entries ---------------------------------------------------------
+
+const char *channelDescribe(LWInstance) noexcept { return describeChannel(); }
+
+void channelEvaluate(LWInstance inst, const LWChannelAccess *access) noexcept {
+    try {
+        if (inst) evaluateChannel(moduleState(), *asInstance(inst), access);
+    } catch (...) {
+    }
+}
+
+unsigned int channelFlagsEntry(LWInstance) noexcept { return 0u; }
+
+// The instance entries every handler kind shares; create makes an instance of `kind`.
+template <InstanceKind kind>
+void fillInstanceFuncs(int version, LWInstanceFuncs &inst, LWItemFuncs *item, const char *(*describe)(LWInstance)) {
+    inst.create = instanceCreate<kind>;
+    inst.destroy = motionDestroy;
+    inst.copy = motionCopy;
+    inst.load = motionLoad;
+    inst.save = motionSave;
+    if (version > 1) inst.descln = describe;
+    if (version > 2 && item) {
+        item->useItems = motionUseItems;
+        item->changeID = motionChangeId;
+    }
+}
+
+// Steps shared by the handler activations; the motion handler acquires "ExpressEval", the
+// others look it up transiently.
+int bindHandlerServices(int version, GlobalFunc global, int evaluatorMode) {
     ModuleState &state = moduleState();
     if (global)
         if (const auto *product = lookup<unsigned int>(global, LWPRODUCTINFO_GLOBAL)) adapterState().productInfo = *product;
@@ -124,7 +154,7 @@ int bindHandlerServices(int version, GlobalFunc global) {
 
     readOptions(state, global);
 
-    host.expressEval = lookup<ExpressEvalFuncs>(global, EXPRESSEVAL_GLOBAL, GFUSE_ACQUIRE);
+    host.expressEval = lookup<ExpressEvalFuncs>(global, EXPRESSEVAL_GLOBAL, evaluatorMode);
     if (!host.expressEval) {
         if (host.messages && host.messages->error) host.messages->error(kNoEvaluator1, kNoEvaluator2);
         return AFUNC_BADGLOBAL;
@@ -136,24 +166,24 @@ int bindHandlerServices(int version, GlobalFunc global) {
 }
 
 int activateMotionHandlerImpl(int version, GlobalFunc global, void *local) {
-    const int status = bindHandlerServices(version, global);
+    const int status = bindHandlerServices(version, global, GFUSE_ACQUIRE);
     if (status != AFUNC_OK) return status;
     auto *handler = static_cast<LWItemMotionHandler *>(local);
     if (!handler || !handler->inst) return AFUNC_BADLOCAL;
-
-    LWInstanceFuncs &inst = *handler->inst;
-    inst.create = motionCreate;
-    inst.destroy = motionDestroy;
-    inst.copy = motionCopy;
-    inst.load = motionLoad;
-    inst.save = motionSave;
-    if (version > 1) inst.descln = motionDescribe;
-    if (version > 2 && handler->item) {
-        handler->item->useItems = motionUseItems;
-        handler->item->changeID = motionChangeId;
-    }
+    fillInstanceFuncs<InstanceKind::Motion>(version, *handler->inst, handler->item, motionDescribe);
     handler->evaluate = motionEvaluate;
     handler->flags = motionFlagsEntry;
+    return AFUNC_OK;
+}
+
+int activateChannelHandlerImpl(int version, GlobalFunc global, void *local) {
+    const int status = bindHandlerServices(version, global, GFUSE_TRANSIENT);
+    if (status != AFUNC_OK) return status;
+    auto *handler = static_cast<LWChannelHandler *>(local);
+    if (!handler || !handler->inst) return AFUNC_BADLOCAL;
+    fillInstanceFuncs<InstanceKind::Channel>(version, *handler->inst, handler->item, channelDescribe);
+    handler->evaluate = channelEvaluate;
+    handler->flags = channelFlagsEntry;
     return AFUNC_OK;
 }
 
@@ -177,19 +207,47 @@ int motionHandlerEntry(int version, GlobalFunc global, void *local, void *server
     }
 }
 
-int motionInterfaceEntry(int version, GlobalFunc global, void *local, void *serverData) noexcept {
+int channelHandlerEntry(int version, GlobalFunc global, void *local, void *) noexcept {
     try {
-        return activateMotionInterface(version, global, local, serverData);
+        return activateChannelHandlerImpl(version, global, local);
     } catch (...) {
         return AFUNC_BADLOCAL;
     }
 }
 
-// Servers of the module, in the order the host lists them. The channel handler, the Layout
-// commands and the morph handler join this table as they are built.
+// The three interface classes share one activation: the instance is the local record.
+int interfaceEntry(int version, GlobalFunc global, void *local, void *serverData) noexcept {
+    try {
+        return activateInterface(version, global, local, serverData);
+    } catch (...) {
+        return AFUNC_BADLOCAL;
+    }
+}
+
+template <int (*command)(ModuleState &, GlobalFunc)>
+int genericEntry(int, GlobalFunc global, void *, void *) noexcept {
+    try {
+        return command(moduleState(), global);
+    } catch (...) {
+        return AFUNC_BADLOCAL;
+    }
+}
+
+// Servers of the module, in the order the host lists them. The morph handler and the
+// commands of the freeze tool and the scene tools join this table as they are built.
 ServerRecord gServers[] = {
     {LWITEMMOTION_HCLASS, "Vantrix", motionHandlerEntry},
-    {LWITEMMOTION_ICLASS, "Vantrix", motionInterfaceEntry},
+    {LWITEMMOTION_ICLASS, "Vantrix", interfaceEntry},
+    {LWCHANNEL_HCLASS, "Vtx_Channeler", channelHandlerEntry},
+    {LWCHANNEL_ICLASS, "Vtx_Channeler", interfaceEntry},
+    {LWLAYOUTGENERIC_CLASS, "*VTX:Enable_Vantrix", genericEntry<enableVantrix>},
+    {LWLAYOUTGENERIC_CLASS, "*VTX:Disable_Vantrix", genericEntry<disableVantrix>},
+    {LWLAYOUTGENERIC_CLASS, "*VTX:Restart_Vtx_Errors", genericEntry<restartErrors>},
+    {LWLAYOUTGENERIC_CLASS, "*VTX:Make_Vtx_Interactive", genericEntry<makeInteractive>},
+    {LWLAYOUTGENERIC_CLASS, "*VTX:Make_Vtx_Not_Interactive", genericEntry<makeNotInteractive>},
+    {LWLAYOUTGENERIC_CLASS, "*VTX:Global_Motion_Access", genericEntry<globalMotionAccess>},
+    {LWLAYOUTGENERIC_CLASS, "*VTX:Global_Morph_Access", genericEntry<globalMorphAccess>},
+    {LWLAYOUTGENERIC_CLASS, "*VTX:Global_Channl_Access", genericEntry<globalChannelAccess>},
     {nullptr, nullptr, nullptr},
 };
 
@@ -241,14 +299,18 @@ void prepareInterface(ModuleState &state, ExprInstance &inst) {
     }
 }
 
-int activateMotionInterface(int, GlobalFunc, void *local, void *) {
+int activateInterface(int, GlobalFunc, void *local, void *) {
     auto *inst = static_cast<ExprInstance *>(local);
     if (!inst) return AFUNC_BADLOCAL;
     ModuleState &state = moduleState();
     bool known = false;
     for (ExprInstance *i = state.instances; i && !known; i = i->next) known = i == inst;
     if (!known) return AFUNC_BADLOCAL;
-    prepareInterface(state, *inst);
+    return openInterface(state, *inst);
+}
+
+int openInterface(ModuleState &state, ExprInstance &inst) {
+    prepareInterface(state, inst);
     // The instance editor opens here once it is built.
     return AFUNC_OK;
 }
