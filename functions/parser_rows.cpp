@@ -14,6 +14,7 @@
 // the engine changes. Families not built yet simply have no rows.
 #include "functions/families.h"
 #include "functions/item_functions.h"
+#include "functions/point_functions.h"
 
 namespace vantrix {
 
@@ -23,12 +24,22 @@ constexpr ParserRow kParserRows[] = {
     // First group, special text only, in this order: MOVEVEC(, MATCH(, TARGET(, MORPH(,
     //   CRUISE(, FOLLOWPNT( (2 arguments), MORPHPNT( (4), TXDISPX(, TXDISPY(, TXDISPZ(
     //   (2 arguments, component 0, 1, 2).
+    {"MORPH(", parseMorph, {}, true},
+    {"FOLLOWPNT(", parseGeneric, {.kind = 75, .argCount = 2}, true},
+    {"MORPHPNT(", parseGeneric, {.kind = 76, .argCount = 4}, true},
+    {"TXDISPX(", parseGeneric, {.kind = 81, .component = 0, .argCount = 2}, true},
+    {"TXDISPY(", parseGeneric, {.kind = 81, .component = 1, .argCount = 2}, true},
+    {"TXDISPZ(", parseGeneric, {.kind = 81, .component = 2, .argCount = 2}, true},
     // 1  TMINPATH( (3 arguments; argument 3 the time; argument 2 read as a constant)
     // 2  CHANVAL( (1 argument, the time)
     {"CHANVAL(", parseGeneric, {.kind = 101, .argCount = 1, .timeArg = 1}, false},
     // 3  CHAN( (2 arguments; argument 2 the time)
     {"CHAN(", parseGeneric, {.kind = 77, .argCount = 2, .timeArg = 2}, false},
     // 4  TEX(, TEXR(, TEXG(, TEXB( (4 arguments; component 0..3)
+    {"TEX(", parseGeneric, {.kind = 79, .component = 0, .argCount = 4}, false},
+    {"TEXR(", parseGeneric, {.kind = 79, .component = 1, .argCount = 4}, false},
+    {"TEXG(", parseGeneric, {.kind = 79, .component = 2, .argCount = 4}, false},
+    {"TEXB(", parseGeneric, {.kind = 79, .component = 3, .argCount = 4}, false},
     // 5  CAM2ZOOM(, CAM2HORZ(, CAM2VERT(, CAM2FL(, CAM2FD(, CAM2FSTP(, CAM2BLR( (2; argument 2 the time)
     {"CAM2ZOOM(", parseGeneric, {.kind = 94, .argCount = 2, .timeArg = 2}, false},
     {"CAM2HORZ(", parseGeneric, {.kind = 95, .argCount = 2, .timeArg = 2}, false},

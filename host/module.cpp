@@ -114,6 +114,27 @@ void channelEvaluate(LWInstance inst, const LWChannelAccess *access) noexcept {
 
 unsigned int channelFlagsEntry(LWInstance) noexcept { return 0u; }
 
+// ---- The morph handler's entries -----------------------------------------------------------
+
+const char *morphDescribe(LWInstance) noexcept { return describeMorph(); }
+
+LWError morphNewTimeEntry(LWInstance inst, LWFrame frame, LWTime time) noexcept {
+    try {
+        return inst ? morphNewTime(moduleState(), *asInstance(inst), frame, time) : nullptr;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+void morphEvaluateEntry(LWInstance inst, LWDisplacementAccess *access) noexcept {
+    try {
+        if (inst) morphEvaluate(moduleState(), *asInstance(inst), access);
+    } catch (...) {
+    }
+}
+
+unsigned int morphFlagsEntry(LWInstance inst) noexcept { return inst ? morphFlags(*asInstance(inst)) : 0u; }
+
 // The instance entries every handler kind shares; create makes an instance of `kind`.
 template <InstanceKind kind>
 void fillInstanceFuncs(int version, LWInstanceFuncs &inst, LWItemFuncs *item, const char *(*describe)(LWInstance)) {
@@ -129,9 +150,13 @@ void fillInstanceFuncs(int version, LWInstanceFuncs &inst, LWItemFuncs *item, co
     }
 }
 
+enum class Binding { Motion, Channel, Morph };
+
 // Steps shared by the handler activations; the motion handler acquires "ExpressEval", the
-// others look it up transiently.
-int bindHandlerServices(int version, GlobalFunc global, int evaluatorMode) {
+// others look it up transiently. The morph handler binds fewer services and reports nothing.
+int bindHandlerServices(int version, GlobalFunc global, Binding binding) {
+    const int evaluatorMode = binding == Binding::Motion ? GFUSE_ACQUIRE : GFUSE_TRANSIENT;
+    const bool morph = binding == Binding::Morph;
     ModuleState &state = moduleState();
     if (global)
         if (const auto *product = lookup<unsigned int>(global, LWPRODUCTINFO_GLOBAL)) adapterState().productInfo = *product;
@@ -146,8 +171,10 @@ int bindHandlerServices(int version, GlobalFunc global, int evaluatorMode) {
     host.sceneInfo = lookup<LWSceneInfo>(global, LWSCENEINFO_GLOBAL);
     host.messages = lookup<LWMessageFuncs>(global, LWMESSAGEFUNCS_GLOBAL);
     host.lightInfo = lookup<LWLightInfo>(global, LWLIGHTINFO_GLOBAL);
-    host.boneInfo = lookup<LWBoneInfo>(global, LWBONEINFO_GLOBAL);
-    host.cameraInfo = lookup<LWCameraInfo>(global, LWCAMERAINFO_GLOBAL);
+    if (!morph) {  // the morph handler leaves these as an earlier activation bound them
+        host.boneInfo = lookup<LWBoneInfo>(global, LWBONEINFO_GLOBAL);
+        host.cameraInfo = lookup<LWCameraInfo>(global, LWCAMERAINFO_GLOBAL);
+    }
     host.channelInfo = lookup<LWChannelInfo>(global, LWCHANNELINFO_GLOBAL);
     host.envelopeFuncs = lookup<LWEnvelopeFuncs>(global, LWENVELOPEFUNCS_GLOBAL);
     state.textureHooks.destroyTexture = destroyTexture;
@@ -156,7 +183,7 @@ int bindHandlerServices(int version, GlobalFunc global, int evaluatorMode) {
 
     host.expressEval = lookup<ExpressEvalFuncs>(global, EXPRESSEVAL_GLOBAL, evaluatorMode);
     if (!host.expressEval) {
-        if (host.messages && host.messages->error) host.messages->error(kNoEvaluator1, kNoEvaluator2);
+        if (!morph && host.messages && host.messages->error) host.messages->error(kNoEvaluator1, kNoEvaluator2);
         return AFUNC_BADGLOBAL;
     }
     if (!host.itemInfo || !host.sceneInfo || !host.messages || !host.lightInfo || !host.objectInfo ||
@@ -166,7 +193,7 @@ int bindHandlerServices(int version, GlobalFunc global, int evaluatorMode) {
 }
 
 int activateMotionHandlerImpl(int version, GlobalFunc global, void *local) {
-    const int status = bindHandlerServices(version, global, GFUSE_ACQUIRE);
+    const int status = bindHandlerServices(version, global, Binding::Motion);
     if (status != AFUNC_OK) return status;
     auto *handler = static_cast<LWItemMotionHandler *>(local);
     if (!handler || !handler->inst) return AFUNC_BADLOCAL;
@@ -177,13 +204,25 @@ int activateMotionHandlerImpl(int version, GlobalFunc global, void *local) {
 }
 
 int activateChannelHandlerImpl(int version, GlobalFunc global, void *local) {
-    const int status = bindHandlerServices(version, global, GFUSE_TRANSIENT);
+    const int status = bindHandlerServices(version, global, Binding::Channel);
     if (status != AFUNC_OK) return status;
     auto *handler = static_cast<LWChannelHandler *>(local);
     if (!handler || !handler->inst) return AFUNC_BADLOCAL;
     fillInstanceFuncs<InstanceKind::Channel>(version, *handler->inst, handler->item, channelDescribe);
     handler->evaluate = channelEvaluate;
     handler->flags = channelFlagsEntry;
+    return AFUNC_OK;
+}
+
+int activateMorphHandlerImpl(int version, GlobalFunc global, void *local) {
+    const int status = bindHandlerServices(version, global, Binding::Morph);
+    if (status != AFUNC_OK) return status;
+    auto *handler = static_cast<LWDisplacementHandler *>(local);
+    if (!handler || !handler->inst) return AFUNC_BADLOCAL;
+    fillInstanceFuncs<InstanceKind::Morph>(version, *handler->inst, handler->item, morphDescribe);
+    handler->newTime = morphNewTimeEntry;
+    handler->evaluate = morphEvaluateEntry;
+    handler->flags = morphFlagsEntry;
     return AFUNC_OK;
 }
 
@@ -215,6 +254,14 @@ int channelHandlerEntry(int version, GlobalFunc global, void *local, void *) noe
     }
 }
 
+int morphHandlerEntry(int version, GlobalFunc global, void *local, void *) noexcept {
+    try {
+        return activateMorphHandlerImpl(version, global, local);
+    } catch (...) {
+        return AFUNC_BADLOCAL;
+    }
+}
+
 // The three interface classes share one activation: the instance is the local record.
 int interfaceEntry(int version, GlobalFunc global, void *local, void *serverData) noexcept {
     try {
@@ -233,8 +280,8 @@ int genericEntry(int, GlobalFunc global, void *, void *) noexcept {
     }
 }
 
-// Servers of the module, in the order the host lists them. The morph handler and the
-// commands of the freeze tool and the scene tools join this table as they are built.
+// Servers of the module, in the order the host lists them. The commands of the freeze tool and
+// the scene tools join this table as they are built.
 ServerRecord gServers[] = {
     {LWITEMMOTION_HCLASS, "Vantrix", motionHandlerEntry},
     {LWITEMMOTION_ICLASS, "Vantrix", interfaceEntry},
@@ -248,6 +295,8 @@ ServerRecord gServers[] = {
     {LWLAYOUTGENERIC_CLASS, "*VTX:Global_Motion_Access", genericEntry<globalMotionAccess>},
     {LWLAYOUTGENERIC_CLASS, "*VTX:Global_Morph_Access", genericEntry<globalMorphAccess>},
     {LWLAYOUTGENERIC_CLASS, "*VTX:Global_Channl_Access", genericEntry<globalChannelAccess>},
+    {LWDISPLACEMENT_HCLASS, "Vantrix_Morph", morphHandlerEntry},
+    {LWDISPLACEMENT_ICLASS, "Vantrix_Morph", interfaceEntry},
     {nullptr, nullptr, nullptr},
 };
 

@@ -77,6 +77,13 @@ const char *describeMotion();
 void evaluateChannel(ModuleState &state, ExprInstance &inst, const LWChannelAccess *access);
 const char *describeChannel();
 
+// ---- Morph handler ------------------------------------------------------------------------
+
+LWError morphNewTime(ModuleState &state, ExprInstance &inst, int frame, double time);
+void morphEvaluate(ModuleState &state, ExprInstance &inst, LWDisplacementAccess *access);
+unsigned int morphFlags(const ExprInstance &inst);
+const char *describeMorph();
+
 // ---- Layout commands ----------------------------------------------------------------------
 
 // Each returns the status the host receives; messages go through "Info Messages".

@@ -1,5 +1,7 @@
 #include "lwsim/layout/layout_session.h"
 
+#include "lwsim/formats/lwo/mesh_info.h"
+
 #include "lwhost/module.h"
 #include "lwsim/formats/lwo/lwo_reader.h"
 #include "lwsim/formats/lws/block_state.h"
@@ -18,18 +20,25 @@ namespace lwsim {
 
 namespace {
 
-// Point and polygon counts of the layer an object loaded (the mesh itself is not kept).
-class LayerCounts : public MeshRef {
+// The layer an object loaded, with the host's mesh info record over it (point functions and
+// displacement handlers read its points and morph maps).
+class LoadedLayer : public MeshRef {
 public:
-    LayerCounts(int points, int polygons) : points_(points), polygons_(polygons) {}
-    int numPoints() const override { return points_; }
-    int numPolygons() const override { return polygons_; }
+    LoadedLayer(lwo::Mesh mesh, size_t layer) : mesh_(std::move(mesh)), layer_(layer) {
+        initMeshInfo(record_, mesh_, layer_);
+    }
+    LoadedLayer(const LoadedLayer &) = delete;
+    LoadedLayer &operator=(const LoadedLayer &) = delete;
+    int numPoints() const override { return clampCount(mesh_.layers[layer_].points.size()); }
+    int numPolygons() const override { return clampCount(mesh_.layers[layer_].polygons.size()); }
+    LWMeshInfoID meshInfo() override { return &record_.info; }
 
 private:
-    int points_, polygons_;
+    static int clampCount(size_t n) { return n > size_t(INT32_MAX) ? INT32_MAX : int(n); }
+    lwo::Mesh mesh_;
+    size_t layer_;
+    MeshInfoRecord record_;
 };
-
-int clampCount(size_t n) { return n > size_t(INT32_MAX) ? INT32_MAX : int(n); }
 
 int classVersion(HandlerClass cls) {
     switch (cls) {
@@ -239,8 +248,9 @@ bool LayoutSession::loadScene(const std::string &path, SceneError &error) {
         const lwo::Layer *layer = r.mesh->findLayer(object.object().layer - 1);
         if (!layer && r.mesh->layers.size() == 1) layer = &r.mesh->layers.front();
         if (!layer) return;
+        const auto index = static_cast<size_t>(layer - r.mesh->layers.data());
         ObjectSettings s = object.object();
-        s.mesh = std::make_shared<LayerCounts>(clampCount(layer->points.size()), clampCount(layer->polygons.size()));
+        s.mesh = std::make_shared<LoadedLayer>(std::move(*r.mesh), index);
         object.setObject(std::move(s));
     };
     lws::ReadResult result = lws::readScene(*scene_, path, options);

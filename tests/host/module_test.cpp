@@ -30,7 +30,9 @@ TEST(Module, DescriptorAndServerTable) {
         {"LayoutGeneric", "*VTX:Make_Vtx_Not_Interactive"},
         {"LayoutGeneric", "*VTX:Global_Motion_Access"},
         {"LayoutGeneric", "*VTX:Global_Morph_Access"},
-        {"LayoutGeneric", "*VTX:Global_Channl_Access"}};
+        {"LayoutGeneric", "*VTX:Global_Channl_Access"},
+        {"DisplacementHandler", "Vantrix_Morph"},
+        {"DisplacementInterface", "Vantrix_Morph"}};
     std::vector<std::pair<std::string, std::string>> got;
     for (const ServerRecord *s = _mod_descrip.servers; s->className; ++s) {
         EXPECT_NE(s->activate, nullptr) << s->name;
