@@ -9,6 +9,8 @@
 // The point functions (FOLLOWPNT 75, MORPHPNT 76) give their evaluator, specialOnly, and the
 // text the point step shows when they fail ("Error evaluating FOLLOWPNT"). A kind without a
 // row fails the text that holds it. Families not built yet simply have no rows.
+#include "functions/blends_noise.h"
+#include "functions/cycles_paths.h"
 #include "functions/families.h"
 #include "functions/item_functions.h"
 
@@ -18,7 +20,13 @@ namespace {
 
 constexpr EvaluatorRow kEvaluatorRows[] = {
     {0, evaluateItemChannel, false, nullptr},  // X .. ZS, XW YW ZW
+    {3, evaluateCycle, false, nullptr},  // XCYCLE .. ZSCYCLE
+    {4, evaluateMinPath, false, nullptr},  // XMINPATH .. ZSMINPATH, XLMINPATH .. ZLMINPATH
+    {7, evaluateBlend, false, nullptr},  // BLEND
+    {8, evaluateBlend, false, nullptr},  // TBLEND
+    {22, evaluateFractal, false, nullptr},  // FRAC
     {23, evaluateItemLocal, false, nullptr},  // XL YL ZL
+    {36, evaluateNoise, false, nullptr},  // NOISE
     {43, evaluateBoneRest, false, nullptr},  // BONERL
     {46, evaluateBoneRest, false, nullptr},  // BONERX .. BONERB
     {47, evaluateLight, false, nullptr},  // LIGHTCON
@@ -55,6 +63,7 @@ constexpr EvaluatorRow kEvaluatorRows[] = {
     {99, evaluateNamedCamera, false, nullptr},  // CAM2FSTP
     {100, evaluateNamedCamera, false, nullptr},  // CAM2BLR
     {101, evaluateChanVal, false, nullptr},  // CHANVAL
+    {102, evaluateLookBackTime, false, nullptr},  // TMINPATH
     {-1, nullptr, false, nullptr},
 };
 
