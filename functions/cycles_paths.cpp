@@ -18,7 +18,7 @@ namespace vantrix {
 
 namespace {
 
-// The first comma's message has the name's "(" twice, as users of the function have always seen it.
+// The first comma's message puts a "(" after the name, which ends in one already: kept as it reads.
 constexpr const char *kCycleNoFirstComma = "Error missing comma for %s(item,drivingfunc,time1,time2)";
 constexpr const char *kCycleNoComma = "Error missing comma for %sitem,drivingfunc,time1,time2)";
 constexpr const char *kMinPathNoComma = "Error missing comma for %sitem,distance,time)";

@@ -140,7 +140,8 @@ double noise3(const NoiseTables &tables, const double point[3]) noexcept {
     const int b00 = p[i + y.b0], b10 = p[j + y.b0], b01 = p[i + y.b1], b11 = p[j + y.b1];
     const double sx = sCurve(x.r0), sy = sCurve(y.r0), sz = sCurve(z.r0);
 
-    // The four x-edges of the cell, blended along x, then y; near face (z.b0), then far (z.b1).
+    // A corner's gradient is g3[p[p[bx] + by] + bz]. The four x-edges of the cell are blended
+    // along x, then y; the near face (z.b0), then the far one (z.b1), along z.
     auto face = [&](int bz, double rz) {
         const double a = lerp(sx, dotGradient(tables.g3[b00 + bz], x.r0, y.r0, rz),
                               dotGradient(tables.g3[b10 + bz], x.r1, y.r0, rz));

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "functions/cycles_paths.h"
 #include "item_fixture.h"
 
 namespace vantrix::test {
@@ -156,6 +157,17 @@ TEST_F(CyclesPaths, TheSameLookBackAskedAgainWalksOnce) {
     const int longer = queries(0, {"Y=YMINPATH(Leader,3,t)"});
     EXPECT_GT(longer, one);
     EXPECT_EQ(queries(0, {"X=XMINPATH(Leader,2,t)", "Y=YMINPATH(Leader,3,t)"}), one + longer);
+}
+
+TEST_F(CyclesPaths, AWalkFarTooLongStopsAtItsBudget) {
+    lwsim::Item &leader = null("Leader");
+    keyChannel(leader, CH_X, {{0.0, 0.0}, {1.0, 1.0}});
+    // A leader standing still since 1 s, asked a year on: the walk ends after its budget of
+    // steps, at the earliest time it reached, instead of walking back for ever.
+    const double t = 3.15e7;
+    const double expected = t - static_cast<double>(kMaxLookBackSamples) * kTenthFrame;
+    EXPECT_NEAR(readX("TMINPATH(Leader,1,31500000)", 0), expected, 1e-3);
+    EXPECT_EQ(moduleState().lookBackCache.activeWalks, 0);
 }
 
 TEST_F(CyclesPaths, ParsersKeepItemNumbersAndCompiledTexts) {
