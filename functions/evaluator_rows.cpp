@@ -9,6 +9,8 @@
 // The point functions (FOLLOWPNT 75, MORPHPNT 76) give their evaluator, specialOnly, and the
 // text the point step shows when they fail ("Error evaluating FOLLOWPNT"). A kind without a
 // row fails the text that holds it. Families not built yet simply have no rows.
+#include "functions/blends_noise.h"
+#include "functions/cycles_paths.h"
 #include "functions/families.h"
 #include "functions/item_functions.h"
 #include "functions/point_functions.h"
@@ -19,7 +21,13 @@ namespace {
 
 constexpr EvaluatorRow kEvaluatorRows[] = {
     {0, evaluateItemChannel, false, nullptr},  // X .. ZS, XW YW ZW
+    {3, evaluateCycle, false, nullptr},  // XCYCLE .. ZSCYCLE
+    {4, evaluateMinPath, false, nullptr},  // XMINPATH .. ZSMINPATH, XLMINPATH .. ZLMINPATH
+    {7, evaluateBlend, false, nullptr},  // BLEND
+    {8, evaluateBlend, false, nullptr},  // TBLEND
+    {22, evaluateFractal, false, nullptr},  // FRAC
     {23, evaluateItemLocal, false, nullptr},  // XL YL ZL
+    {36, evaluateNoise, false, nullptr},  // NOISE
     {43, evaluateBoneRest, false, nullptr},  // BONERL
     {46, evaluateBoneRest, false, nullptr},  // BONERX .. BONERB
     {47, evaluateLight, false, nullptr},  // LIGHTCON
@@ -67,6 +75,7 @@ constexpr EvaluatorRow kEvaluatorRows[] = {
     {40, nullptr, true, nullptr}, {41, nullptr, true, nullptr}, {42, nullptr, true, nullptr},
     {82, nullptr, true, nullptr}, {83, nullptr, true, nullptr}, {84, nullptr, true, nullptr},
     {85, nullptr, true, nullptr}, {86, nullptr, true, nullptr}, {87, nullptr, true, nullptr},
+    {102, evaluateLookBackTime, false, nullptr},  // TMINPATH
     {-1, nullptr, false, nullptr},
 };
 

@@ -12,6 +12,8 @@
 // (engine/family.h). Rows of the first group set specialOnly: they run only at the top level
 // of the special text. Its evaluator goes into functions/evaluator_rows.cpp. Nothing else in
 // the engine changes. Families not built yet simply have no rows.
+#include "functions/blends_noise.h"
+#include "functions/cycles_paths.h"
 #include "functions/families.h"
 #include "functions/item_functions.h"
 #include "functions/point_functions.h"
@@ -31,6 +33,7 @@ constexpr ParserRow kParserRows[] = {
     {"TXDISPY(", parseGeneric, {.kind = 81, .component = 1, .argCount = 2}, true},
     {"TXDISPZ(", parseGeneric, {.kind = 81, .component = 2, .argCount = 2}, true},
     // 1  TMINPATH( (3 arguments; argument 3 the time; argument 2 read as a constant)
+    {"TMINPATH(", parseGeneric, {.kind = 102, .argCount = 3, .timeArg = 3, .constArg = 2}, false},
     // 2  CHANVAL( (1 argument, the time)
     {"CHANVAL(", parseGeneric, {.kind = 101, .argCount = 1, .timeArg = 1}, false},
     // 3  CHAN( (2 arguments; argument 2 the time)
@@ -55,10 +58,14 @@ constexpr ParserRow kParserRows[] = {
     // 10 IF(
     // 11 NOT(
     // 12 NOISE(
+    {"NOISE(", parseNoise, {.kind = 36}, false},
     // 13 GAP(
     // 14 COND(
     // 15 TBLEND(, BLEND(
+    {"TBLEND(", parseBlend, {.kind = 8}, false},
+    {"BLEND(", parseBlend, {.kind = 7}, false},
     // 16 FRAC(
+    {"FRAC(", parseFractal, {.kind = 22}, false},
     // 17 UPX(, UPY(, UPZ(, FORX(, FORY(, FORZ(, RITX(, RITY(, RITZ(, MOTX(, MOTY(, MOTZ(
     {"UPX(", parseObjectTime, {.kind = 60}, false},
     {"UPY(", parseObjectTime, {.kind = 61}, false},
@@ -99,7 +106,28 @@ constexpr ParserRow kParserRows[] = {
     // 22 ODIST(, DIST(
     // 23 SPEEDW(, SPEED(, SPDCHNGW(, SPDCHNG(
     // 24 XMINPATH(, YMINPATH(, ZMINPATH( / XLMINPATH(, ... / HMINPATH(, ... / XSMINPATH(, ...
+    {"XMINPATH(", parseMinPath, {.kind = 4, .group = 8, .component = 0}, false},
+    {"YMINPATH(", parseMinPath, {.kind = 4, .group = 8, .component = 1}, false},
+    {"ZMINPATH(", parseMinPath, {.kind = 4, .group = 8, .component = 2}, false},
+    {"XLMINPATH(", parseMinPath, {.kind = 4, .group = 1, .component = 0}, false},
+    {"YLMINPATH(", parseMinPath, {.kind = 4, .group = 1, .component = 1}, false},
+    {"ZLMINPATH(", parseMinPath, {.kind = 4, .group = 1, .component = 2}, false},
+    {"HMINPATH(", parseMinPath, {.kind = 4, .group = 5, .component = 0}, false},
+    {"PMINPATH(", parseMinPath, {.kind = 4, .group = 5, .component = 1}, false},
+    {"BMINPATH(", parseMinPath, {.kind = 4, .group = 5, .component = 2}, false},
+    {"XSMINPATH(", parseMinPath, {.kind = 4, .group = 6, .component = 0}, false},
+    {"YSMINPATH(", parseMinPath, {.kind = 4, .group = 6, .component = 1}, false},
+    {"ZSMINPATH(", parseMinPath, {.kind = 4, .group = 6, .component = 2}, false},
     // 25 XCYCLE(, YCYCLE(, ZCYCLE( / HCYCLE(, ... / XSCYCLE(, ...
+    {"XCYCLE(", parseCycle, {.kind = 3, .group = 1, .component = 0}, false},
+    {"YCYCLE(", parseCycle, {.kind = 3, .group = 1, .component = 1}, false},
+    {"ZCYCLE(", parseCycle, {.kind = 3, .group = 1, .component = 2}, false},
+    {"HCYCLE(", parseCycle, {.kind = 3, .group = 5, .component = 0}, false},
+    {"PCYCLE(", parseCycle, {.kind = 3, .group = 5, .component = 1}, false},
+    {"BCYCLE(", parseCycle, {.kind = 3, .group = 5, .component = 2}, false},
+    {"XSCYCLE(", parseCycle, {.kind = 3, .group = 6, .component = 0}, false},
+    {"YSCYCLE(", parseCycle, {.kind = 3, .group = 6, .component = 1}, false},
+    {"ZSCYCLE(", parseCycle, {.kind = 3, .group = 6, .component = 2}, false},
     // 26 AXW(, AYW(, AZW( / AXS(, AYS(, AZS( / AX(, AY(, AZ( / AH(, AP(, AB(
     // 27 VXW(, VYW(, VZW( / VXS(, VYS(, VZS( / VX(, VY(, VZ( / VH(, VP(, VB(
     // 28 XL(, YL(, ZL( / XW(, YW(, ZW( / XS(, YS(, ZS( / X(, Y(, Z( / H(, P(, B(
