@@ -1,6 +1,6 @@
 #include "lwsim/layout/layout_session.h"
 
-#include "lwsim/formats/lwo/mesh_info.h"
+#include "lwsim/layout/loaded_layer.h"
 
 #include "lwhost/module.h"
 #include "lwsim/formats/lwo/lwo_reader.h"
@@ -19,26 +19,6 @@
 namespace lwsim {
 
 namespace {
-
-// The layer an object loaded, with the host's mesh info record over it (point functions and
-// displacement handlers read its points and morph maps).
-class LoadedLayer : public MeshRef {
-public:
-    LoadedLayer(lwo::Mesh mesh, size_t layer) : mesh_(std::move(mesh)), layer_(layer) {
-        initMeshInfo(record_, mesh_, layer_);
-    }
-    LoadedLayer(const LoadedLayer &) = delete;
-    LoadedLayer &operator=(const LoadedLayer &) = delete;
-    int numPoints() const override { return clampCount(mesh_.layers[layer_].points.size()); }
-    int numPolygons() const override { return clampCount(mesh_.layers[layer_].polygons.size()); }
-    LWMeshInfoID meshInfo() override { return &record_.info; }
-
-private:
-    static int clampCount(size_t n) { return n > size_t(INT32_MAX) ? INT32_MAX : int(n); }
-    lwo::Mesh mesh_;
-    size_t layer_;
-    MeshInfoRecord record_;
-};
 
 int classVersion(HandlerClass cls) {
     switch (cls) {
@@ -250,7 +230,7 @@ bool LayoutSession::loadScene(const std::string &path, SceneError &error) {
         if (!layer) return;
         const auto index = static_cast<size_t>(layer - r.mesh->layers.data());
         ObjectSettings s = object.object();
-        s.mesh = std::make_shared<LoadedLayer>(std::move(*r.mesh), index);
+        s.mesh = loadedLayer(std::move(*r.mesh), index);
         object.setObject(std::move(s));
     };
     lws::ReadResult result = lws::readScene(*scene_, path, options);
