@@ -19,6 +19,12 @@ ViewCamera::ViewCamera(const Affine &world, double zoom, double frameAspect, int
       height_(imageHeight),
       centerX_(imageWidth / 2.0),
       centerY_(imageHeight / 2.0) {
+    // A camera scaled to nothing keeps the world's axes rather than seeing one point.
+    if (length(right_) == 0 || length(up_) == 0 || length(forward_) == 0) {
+        right_ = {1, 0, 0};
+        up_ = {0, 1, 0};
+        forward_ = {0, 0, 1};
+    }
     // The largest frame of that aspect the image holds.
     halfHeight_ = std::min(imageHeight / 2.0, imageWidth / (2.0 * aspect_));
 }
