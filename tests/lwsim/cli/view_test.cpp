@@ -4,6 +4,7 @@
 #include "run_program.h"
 
 #include "lwsim/formats/images/image.h"
+#include "lwsim/formats/lwo/lwo_writer.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -137,6 +138,44 @@ TEST(View, HandlersMoveWhatIsDrawnAsTheyMoveWhatIsPlayed) {
     ASSERT_EQ(r.status, 0) << r.err;
     const double shift = 1.5 * kZoom * (kHeight / 2.0) / kDepth;  // 18 pixels
     EXPECT_NEAR(markerX(readPng(dir.file("shifted.png"))) - markerX(readPng(dir.file("plain.png"))), shift, 1.0);
+}
+
+TEST(View, DisplacedPointsAreDrawnWhereTheHandlerPutsThem) {
+    TempDir dir;
+    // A square of side 1 at depth 10, and the morph handler doubling every point's X.
+    lwsim::lwo::Mesh mesh;
+    mesh.format = "LWO2";
+    lwsim::lwo::Layer &layer = mesh.layers.emplace_back();
+    layer.number = 1;
+    layer.points = {{-0.5f, -0.5f, 10}, {0.5f, -0.5f, 10}, {0.5f, 0.5f, 10}, {-0.5f, 0.5f, 10}};
+    layer.vertexIndices = {0, 1, 2, 3};
+    layer.polygons.push_back(lwsim::lwo::Polygon{.vertexCount = 4});
+    const std::vector<uint8_t> bytes = lwsim::lwo::writeObject(mesh);
+    std::ofstream(dir.file("square.lwo"), std::ios::binary).write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
+    const std::string head = "LWSC\n5\n\nFirstFrame 0\nLastFrame 0\n\nLoadObjectLayer 1 10000000 square.lwo\n";
+    const std::string tail = "\nAddCamera 30000000\nCameraName Camera\nZoomFactor 2\nFrameSize 160 120\n";
+    const std::string plain = dir.write("plain.lws", head + tail);
+    const std::string morphed = dir.write(
+        "morphed.lws", head + "Plugin DisplacementHandler 1 Vantrix_Morph\nVER=2\nX=x*2\nEndofData\nEndPlugin\n" + tail);
+    const std::string modules = envOr("LW_BIN_DIR", ".");
+    if (!fs::exists(modules + "/vantrix.p")) GTEST_SKIP() << "vantrix is not built";
+    for (const auto &scene : {plain, morphed}) {
+        const ProgramResult r = lwsim(dir, {scene, "--modules", modules, "-o", scene + ".png"});
+        ASSERT_EQ(r.status, 0) << r.err;
+    }
+    auto litWidth = [](const lwsim::images::Image &image) {
+        int left = image.width, right = -1;
+        for (int y = 0; y < image.height - 14; ++y)
+            for (int x = 0; x < image.width; ++x)
+                if (lit(image, x, y)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        return right - left;
+    };
+    const double side = kZoom * (kHeight / 2.0) / 10.0;  // 12 pixels a unit
+    EXPECT_NEAR(litWidth(readPng(plain + ".png")), side, 1.0);
+    EXPECT_NEAR(litWidth(readPng(morphed + ".png")), 2 * side, 1.0);
 }
 
 TEST(View, BadInputIsRefusedWithAClearMessage) {
