@@ -273,7 +273,7 @@ TEST_F(RigRun, BadRunsAreRefused) {
         {"-o out.lws", 2, "no scene given"},
         {"biped.lws -o out.lws", 2, "nothing to run"},
         {"biped.lws --generic NoSuchGeneric -o out.lws", 1, "NoSuchGeneric"},
-        {"missing.lws --generic Bonewright -o out.lws", 1, "cannot load the scene"},
+        {"missing.lws --generic Bonewright -o out.lws", 2, "cannot load the scene"},  // unreadable input
         {"biped.lws --command \"Fly 1\" -o out.lws", 1, "command: [Fly] 1 -> failed: unknown command"},
         {"biped.lws --generic Bonewright --answers nothere.answers -o out.lws", 2, "nothere.answers"},
     };

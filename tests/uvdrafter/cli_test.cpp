@@ -133,7 +133,7 @@ TEST(ModelerCli, BadObjectsAreClearErrors) {
     };
     for (const auto &k : cases) {
         lwtest::ProgramResult r = lwsim(dir, {"modeler", k.path, "--command", "UVDrafter"});
-        EXPECT_EQ(r.status, 1) << k.path;
+        EXPECT_EQ(r.status, 2) << k.path;  // input that cannot be read
         EXPECT_NE(r.err.find("lwsim modeler: cannot load the object: " + k.message), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("command:"), std::string::npos) << "nothing ran: " << r.err;
     }
