@@ -6,7 +6,10 @@
 
 #include "lwsim/model/scene.h"
 
+#include <compare>
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -41,6 +44,33 @@ public:
     // Cycles recorded since the last call (play warns about each as it meets it).
     std::vector<Cycle> takeNewCycles();
 
+    // What was recorded, by item ID and channel names, so that it outlives the load it was
+    // recorded over; added back over another load of the same scene file by `add`.
+    struct ChannelKey {
+        uint32_t owner = 0;     // the item whose motion channel it is, or 0
+        int motionIndex = -1;
+        std::vector<std::string> path;  // otherwise: its groups from the root, then its name
+        auto operator<=>(const ChannelKey &) const = default;
+    };
+    struct Portable {
+        struct Read {
+            uint32_t reader = 0;
+            std::optional<ChannelKey> readerChannel;
+            uint32_t item = 0;  // an item's parameter, or 0 for the channel
+            int code = 0;
+            std::optional<ChannelKey> channel;
+        };
+        std::vector<Read> reads;
+        std::vector<std::pair<std::vector<uint32_t>, double>> cycles;
+    };
+    // Adds the cycles of what was read (items that read each other round, whichever guard
+    // stopped the evaluation, the host's or a module's own), each once. The search is bounded;
+    // false when it stopped before it had looked everywhere.
+    bool addCyclesOfReads(double time);
+
+    Portable portable() const;
+    void add(const Portable &recorded, const Scene &scene);
+
 private:
     std::map<Reader, Reads> reads_;
     std::vector<Cycle> cycles_;
@@ -59,6 +89,10 @@ public:
 private:
     std::map<std::string, int> counts_;
 };
+
+DependencyRecorder::ChannelKey channelKey(const Channel &channel);
+// The channel of a key in a load of the scene file, or null.
+const Channel *channelOf(const Scene &scene, const DependencyRecorder::ChannelKey &key);
 
 // The parameter a code asks for, as a user reads it: "position", "world position", ...
 const char *paramName(int code);

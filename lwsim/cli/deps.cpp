@@ -21,14 +21,15 @@ namespace {
 void printOptions(std::FILE *out) {
     std::fprintf(out,
                  "usage: lwsim deps SCENE [--dot] [-o OUT] [options]\n\n"
-                 "Evaluates every item and channel that has handlers at one frame and prints, for each,\n"
-                 "the items and channels its handlers read (by name, once the item references of\n"
-                 "their expressions have resolved), then every cycle: items that read each other\n"
-                 "round to one being evaluated (\"A reads B reads A\"). What a handler reads is what\n"
-                 "it asks the host's services for: item parameters (LW Item Info), channel values\n"
-                 "(Channel Info) and envelope values (Animation Envelopes); an item reading itself is\n"
-                 "left out. A cycle is where the host's guard gave an item its values before its\n"
-                 "handlers ran because it was asked for while it was being evaluated.\n\n"
+                 "Evaluates every item and channel that has handlers at one frame, each first in a\n"
+                 "load of its own, and prints for each the items and channels its handlers read (by\n"
+                 "name, once the item references of their expressions have resolved), then every\n"
+                 "cycle: items that read each other round (\"A reads B reads A\"). What a handler\n"
+                 "reads is what it asks the host's services for: item parameters (LW Item Info),\n"
+                 "channel values (Channel Info) and envelope values (Animation Envelopes); an item\n"
+                 "reading itself is left out. A cycle is a loop of those reads, or an item asked for\n"
+                 "while it was being evaluated (the host's guard then gave its values before its\n"
+                 "handlers ran).\n\n"
                  "options:\n"
                  "  --dot              a Graphviz graph (dot -Tsvg) instead of text: an arrow from each\n"
                  "                     reader to what it reads, cycles in red\n"
@@ -196,36 +197,65 @@ int depsMain(const std::vector<std::string> &args) {
     if (why.empty() && o.scene.empty()) why = "no scene given";
     if (!why.empty()) return usageError("deps", why, printOptions);
 
-    auto session = o.open("deps");
+    // Which items and channels have handlers, as keys that hold across loads of the file.
+    std::vector<std::pair<uint32_t, std::optional<DependencyRecorder::ChannelKey>>> readerKeys;
+    {
+        auto first = o.open("deps");
+        if (!first) return kExitBadInput;
+        for (const Item *item : first->scene().allItems()) {
+            const uint32_t id = fromItemId(item->id());
+            if (anyEnabled(item->motionHandlers())) readerKeys.push_back({id, std::nullopt});
+            for (int c = 0; c < kMotionChannels; ++c)
+                if (anyEnabled(item->motionChannel(c).handlers())) readerKeys.push_back({id, channelKey(item->motionChannel(c))});
+        }
+        for (const ChannelGroup *group : first->scene().rootGroups())
+            forEachChannel(*group, [&](const Channel &c) {
+                if (!c.owner() && anyEnabled(c.handlers())) readerKeys.push_back({0, channelKey(c)});
+            });
+    }
+
+    // Each reader is evaluated first in a load of its own, one load at a time: a module may
+    // answer a read of an item it has already evaluated at that time from its own memory,
+    // which the host would not see. What the evaluations inside it read is recorded too.
+    std::vector<DependencyRecorder::Portable> passes;
+    std::set<std::string> shown;  // what the evaluations reported, each once
+    bool evaluationFailed = false;
+    for (const auto &[id, channelKeyOpt] : readerKeys) {
+        auto s = o.open("deps", false);
+        if (!s) return kExitBadInput;
+        const size_t loaded = s->log().events().size();
+        DependencyRecorder pass;
+        s->scene().setWatcher(&pass);
+        s->setCurrentFrame(frame);
+        const double t = s->scene().timeOf(frame);
+        if (id && !channelKeyOpt) {
+            if (const Item *item = s->scene().item(toItemId(id))) s->scene().motion(item, t);
+        } else if (const Channel *c = channelOf(s->scene(), *channelKeyOpt)) {
+            if (c->owner()) s->scene().motion(c->owner(), t);
+            else s->scene().channelValue(c, t);
+        }
+        s->scene().setWatcher(nullptr);
+        passes.push_back(pass.portable());
+        const auto &events = s->log().events();
+        for (size_t i = loaded; i < events.size(); ++i) {
+            const Event &e = events[i];
+            if (e.kind != EventKind::Error && e.kind != EventKind::Warning && !isUnanswered(e)) continue;
+            evaluationFailed = true;
+            if (shown.insert(formatEvent(e)).second) std::fprintf(stderr, "%s\n", formatEvent(e).c_str());
+        }
+    }
+
+    // The report names the items and channels of one more load (its messages were shown by the first).
+    auto session = o.open("deps", false);
     if (!session) return kExitBadInput;
     Scene &scene = session->scene();
     DependencyRecorder recorder;
-    scene.setWatcher(&recorder);
-    session->setCurrentFrame(frame);
-    const double t = scene.timeOf(frame);
-
-    // Every item with motion or channel handlers, then the handlers of other channels.
+    for (const auto &p : passes) recorder.add(p, scene);
+    if (!recorder.addCyclesOfReads(scene.timeOf(frame)))
+        std::fprintf(stderr, "lwsim deps: the search for cycles stopped early; more may exist\n");
     std::vector<DependencyRecorder::Reader> readers;
-    for (const Item *item : scene.allItems()) {
-        bool evaluate = false;
-        if (anyEnabled(item->motionHandlers())) {
-            readers.push_back({item, nullptr});
-            evaluate = true;
-        }
-        for (int c = 0; c < kMotionChannels; ++c)
-            if (anyEnabled(item->motionChannel(c).handlers())) {
-                readers.push_back({item, &item->motionChannel(c)});
-                evaluate = true;
-            }
-        if (evaluate) scene.motion(item, t);
-    }
-    for (const ChannelGroup *group : scene.rootGroups())
-        forEachChannel(*group, [&](const Channel &c) {
-            if (c.owner() || !anyEnabled(c.handlers())) return;
-            readers.push_back({nullptr, &c});
-            scene.channelValue(&c, t);
-        });
-    scene.setWatcher(nullptr);
+    for (const auto &[id, key] : readerKeys)
+        readers.push_back({id ? scene.item(toItemId(id)) : nullptr, key ? channelOf(scene, *key) : nullptr});
 
     const Report report{scene, recorder, ItemNames(scene)};
     if (!writeOutput(output, dot ? report.dot(readers) : report.text(readers), why)) {
@@ -233,7 +263,8 @@ int depsMain(const std::vector<std::string> &args) {
         return kExitFailed;
     }
     if (output != "-") session->log().append(Event{EventKind::FileWritten, output, "", "", ""});
-    return finishSceneRun("deps", *session);
+    const int status = finishSceneRun("deps", *session);
+    return evaluationFailed ? kExitFailed : status;
 }
 
 const Registration kDeps{{"deps", "SCENE [--dot] [-o OUT] [options]",

@@ -88,7 +88,7 @@ bool checkModulesFolder(const char *command, const std::string &dir) {
     return false;
 }
 
-std::unique_ptr<LayoutSession> SceneOptions::open(const char *command) const {
+std::unique_ptr<LayoutSession> SceneOptions::open(const char *command, bool echo) const {
     if (!checkModulesFolder(command, modulesDir)) return nullptr;
     std::error_code ec;
     if (!contentDir.empty() && !std::filesystem::is_directory(contentDir, ec)) {
@@ -107,7 +107,7 @@ std::unique_ptr<LayoutSession> SceneOptions::open(const char *command) const {
     LayoutOptions options;
     options.loadModules = false;
     auto session = std::make_unique<LayoutSession>(options);
-    session->log().setEcho([](const Event &e) { std::fprintf(stderr, "%s\n", formatEvent(e).c_str()); });
+    if (echo) session->log().setEcho([](const Event &e) { std::fprintf(stderr, "%s\n", formatEvent(e).c_str()); });
     session->loadModules(modulesDir.empty() ? LayoutSession::programFolder() : modulesDir);
     if (answersText) {
         if (auto err = session->user().load(*answersText)) {

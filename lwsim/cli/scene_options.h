@@ -26,7 +26,8 @@ struct SceneOptions {
 
     // A session with the modules, the answers and the scene loaded. On a failure the error
     // is printed ("lwsim COMMAND: FILE:LINE: what") and null returned; the exit status is 2.
-    std::unique_ptr<LayoutSession> open(const char *command) const;
+    // `echo` false: nothing is printed as it happens (a second load of the same scene).
+    std::unique_ptr<LayoutSession> open(const char *command, bool echo = true) const;
 };
 
 // The options' lines of a command's --help.

@@ -220,9 +220,11 @@ TEST_F(RigRun, TheBipedRigsAndLoadsBackWithItsFollowers) {
 TEST_F(RigRun, SwitchwrightFreesTheLeftArmOfTheSavedRig) {
     copyBiped();
     ASSERT_EQ(run("biped.lws --generic Bonewright --answers rig.answers -o rigged.lws").status, 0);
-    std::ofstream(dir / "fk.answers") << "set Mesh = biped\nset Left Arm = FK\nset Right Arm = No Change\nok\n";
+    // The example answers file of the manual: the left arm to FK, the right one unchanged.
+    fs::copy_file(source / "examples" / "biped-switch.answers", dir / "fk.answers");
     const RunResult r = run("rigged.lws --generic Switchwright --answers fk.answers -o switched.lws --log");
     ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("file: [switched.lws]"), std::string::npos) << "run says what it wrote: " << r.err;
     Loaded scene(bin, dir / "switched.lws");
     ASSERT_TRUE(scene.ok) << scene.error.text();
     EXPECT_EQ(scene.item("B_L_Bicep")->rotateLocks(), 0u);

@@ -226,7 +226,6 @@ TEST(Play, BadArgumentsAreRefused) {
         {"play", demo, "--frames", "1:2:3:4"},
         {"play", demo, "--plot", dir.file("curves.pdf")},
         {"play", demo, "--content", dir.file("nowhere")},
-        {"play", demo, "--modules", dir.file("nowhere")},
         {"deps"},
         {"deps", demo, "--frame", "x"},
         {"play", demo, "--frames", "a:b"},
@@ -249,6 +248,11 @@ TEST(Play, BadArgumentsAreRefused) {
         EXPECT_FALSE(r.err.empty()) << shown;
         EXPECT_EQ(r.out, "") << shown;
     }
+    // A modules folder that is not there is a bad argument, not a run on keyed values.
+    const ProgramResult noModules = lwsim(dir, {"play", demo, "--modules", dir.file("nowhere")});
+    EXPECT_EQ(noModules.status, 2);
+    EXPECT_EQ(noModules.out, "");
+    EXPECT_NE(noModules.err.find(dir.file("nowhere") + ": no such modules folder"), std::string::npos) << noModules.err;
     const ProgramResult nobody = lwsim(dir, {"play", demo, "--item", "Nobody", "--modules", dir.modules()});
     EXPECT_NE(nobody.err.find("\"Nobody\""), std::string::npos);
 }
