@@ -101,6 +101,23 @@ TEST(Deps, ACycleIsNamedOnceAsTheChainOfItems) {
     EXPECT_EQ(graph.substr(graph.size() - 2), "}\n");
 }
 
+// X(Item, t) of an item another vantrix instance drives is answered from that instance's own
+// values when it has run at that time: each reader is evaluated first in a load of its own, so
+// its reads still reach the host, and the loop of reads is named though no guard was hit.
+TEST(Deps, ReadsAModuleAnswersFromItsOwnValuesStillShow) {
+    Dir dir;
+    const std::string scene = dir.write(
+        "own.lws", "LWSC\n5\n\nFirstFrame 0\nLastFrame 0\nFramesPerSecond 30\n\n" +
+                       null("10000000", "Alpha", "X=X(Beta,t)+1") + null("10000001", "Beta", "Y=X(Alpha,t)") +
+                       null("10000002", "Gamma", "Z=X(Alpha,t)"));
+    const ProgramResult r = dir.lwsim({"deps", scene});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char *line : {"Beta [10000001] (Vantrix)\n  reads Alpha [10000000]: position\n",
+                             "Gamma [10000002] (Vantrix)\n  reads Alpha [10000000]: position\n",
+                             "cycles:\n  Alpha [10000000] reads Beta [10000001] reads Alpha [10000000]\n"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+}
+
 TEST(Play, WarnsOncePerCycleItMeets) {
     Dir dir;
     const std::string scene = dir.write("cycle.lws", kCycle);
