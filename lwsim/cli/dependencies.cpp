@@ -41,12 +41,12 @@ const char *paramName(int code) {
 }
 
 void DependencyRecorder::itemRead(const Item *reader, const Channel *readerChannel, const Item *read, int code) {
-    if ((!reader && !readerChannel) || read == reader) return;  // an item's view of itself is no dependency
+    if (!keepReads_ || (!reader && !readerChannel) || read == reader) return;  // its view of itself is no dependency
     reads_[Reader{reader, readerChannel}].items[read].insert(code);
 }
 
 void DependencyRecorder::channelRead(const Item *reader, const Channel *readerChannel, const Channel *read) {
-    if ((!reader && !readerChannel) || read == readerChannel) return;
+    if (!keepReads_ || (!reader && !readerChannel) || read == readerChannel) return;
     reads_[Reader{reader, readerChannel}].channels.insert(read);
 }
 

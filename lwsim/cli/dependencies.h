@@ -18,6 +18,9 @@ namespace lwsim::cli {
 
 class DependencyRecorder : public EvaluationWatcher {
 public:
+    // `reads` false: only cycles are kept (play, which looks up reads at every evaluation).
+    explicit DependencyRecorder(bool reads = true) : keepReads_(reads) {}
+
     // Who reads: an item while its motion handlers run, or one of its channels' handlers.
     struct Reader {
         const Item *item = nullptr;
@@ -72,6 +75,7 @@ public:
     void add(const Portable &recorded, const Scene &scene);
 
 private:
+    bool keepReads_;
     std::map<Reader, Reads> reads_;
     std::vector<Cycle> cycles_;
     std::set<std::vector<const Item *>> known_;

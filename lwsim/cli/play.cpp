@@ -329,7 +329,7 @@ int playMain(const std::vector<std::string> &args) {
         return kExitBadInput;
     }
 
-    DependencyRecorder recorder;
+    DependencyRecorder recorder(false);
     const ItemNames names(scene);
     scene.setWatcher(&recorder);
     struct Unwatch {

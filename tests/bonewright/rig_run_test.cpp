@@ -263,6 +263,20 @@ TEST_F(RigRun, CancellingThePanelChangesNothing) {
     EXPECT_TRUE(scene.item("biped")->bones().empty());
 }
 
+// No answers file: the panel finds no scripted answer and is cancelled, so nothing is rigged;
+// the scene is saved as the host would leave it, and the run says it did not do what was asked.
+TEST_F(RigRun, APanelWithoutAnswersFailsTheRunAndStillSaves) {
+    copyBiped();
+    const RunResult r = run("biped.lws --generic Bonewright -o unrigged.lws");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("note: [Bonewright] no scripted answer / panel cancelled"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("1 panel, question or file request found no scripted answer and was cancelled"), std::string::npos)
+        << r.err;
+    Loaded scene(bin, dir / "unrigged.lws");
+    ASSERT_TRUE(scene.ok) << scene.error.text();
+    EXPECT_TRUE(scene.item("biped")->bones().empty());
+}
+
 TEST_F(RigRun, BadRunsAreRefused) {
     copyBiped();
     struct Case {
