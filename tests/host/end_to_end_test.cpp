@@ -172,6 +172,7 @@ TEST(EndToEnd, WithoutTheEvaluatorItemsKeepTheirKeyedMotion) {
     TempDir dir;
     const std::string mods = modules(dir, {"vantrix.p"});
     const lwtest::ProgramResult r = run(dir, {"play", kExample, "--modules", mods, "--csv", "--frames", "10:10"});
+    EXPECT_EQ(r.status, 1) << "the module's errors fail the run: " << r.err;
     EXPECT_NE(r.err.find("Unable to access evaluation plugin"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("Please install the plugin 'Equation.p'"), std::string::npos) << r.err;
     const auto got = rows(r.out);
