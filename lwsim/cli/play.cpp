@@ -32,6 +32,7 @@ struct PlayOptions {
     std::string plot;
     std::string output = "-";
     bool world = false;
+    bool points = false;
 };
 
 void printOptions(std::FILE *out) {
@@ -49,6 +50,9 @@ void printOptions(std::FILE *out) {
                  "  --json             one object per frame, each item with its name, id and values\n"
                  "  --world            world positions and rotations instead of the item's own (scales\n"
                  "                     stay the item's own)\n"
+                 "  --points           the points of each object's mesh instead of the channels, after its\n"
+                 "                     displacement handlers moved them, in the object's own frame (table\n"
+                 "                     or --csv: frame, item, point, x, y, z)\n"
                  "  --plot FILE        also draw the curves, one panel per channel, sampled at every frame:\n"
                  "                     SVG or PNG by the file's extension (.svg, .png)\n"
                  "  -o, --output FILE  write the table there instead of standard output ('-')\n"
@@ -254,6 +258,26 @@ void warnAboutCycles(LayoutSession &session, DependencyRecorder &recorder, const
     }
 }
 
+std::string pointsHeader(bool csv) {
+    return csv ? "frame,item,point,x,y,z\n" : "frame   item            point            x            y            z\n";
+}
+
+// Every point of an object's mesh at the frame, after its displacement handlers.
+std::string pointRows(Scene &scene, const Item &item, const std::string &name, double frame, bool csv) {
+    std::string out;
+    const std::vector<Vec3> points = scene.deformedPoints(&item, scene.timeOf(frame));
+    char line[256];
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Vec3 &p = points[i];
+        if (csv)
+            std::snprintf(line, sizeof line, "%g,%s,%zu,%.6f,%.6f,%.6f\n", frame, name.c_str(), i, p[0], p[1], p[2]);
+        else
+            std::snprintf(line, sizeof line, "%-7g %-15.15s %6zu %12.6f %12.6f %12.6f\n", frame, name.c_str(), i, p[0], p[1], p[2]);
+        out += line;
+    }
+    return out;
+}
+
 int playMain(const std::vector<std::string> &args) {
     if (wantsHelp(args)) {
         printOptions(stdout);
@@ -289,6 +313,8 @@ int playMain(const std::vector<std::string> &args) {
             o.format = f;
         } else if (a == "--world") {
             o.world = true;
+        } else if (a == "--points") {
+            o.points = true;
         } else if (a == "--plot") {
             if (!value(o.plot)) break;
             if (!plotFormatOf(o.plot)) {
@@ -310,6 +336,8 @@ int playMain(const std::vector<std::string> &args) {
     double first = 0, last = 0, step = 1;
     if (why.empty() && o.common.scene.empty()) why = "no scene given";
     if (why.empty() && !o.frames.empty()) parseFrames(o.frames, first, last, step, why);
+    if (why.empty() && o.points && (o.format == Format::Json || o.world || !o.plot.empty()))
+        why = "--points goes with the table or --csv alone";
     if (!why.empty()) return usageError("play", why, printOptions);
 
     auto session = o.common.open("play");
@@ -340,7 +368,7 @@ int playMain(const std::vector<std::string> &args) {
     const long long count = static_cast<long long>(std::floor((last - first) / step + 1e-9)) + 1;
     const bool toStdout = o.output == "-";
     Printer printer(o, scene, items);
-    std::string out = printer.header();
+    std::string out = o.points ? pointsHeader(o.format == Format::Csv) : printer.header();
     auto flush = [&] {
         if (!toStdout) return;
         std::fputs(out.c_str(), stdout);
@@ -349,13 +377,18 @@ int playMain(const std::vector<std::string> &args) {
     flush();
     for (long long n = 0; n < count; ++n) {
         const double frame = first + double(n) * step;
-        out += printer.frameStart(n, frame);
-        for (size_t k = 0; k < items.size(); ++k) out += printer.row(k, frame, valuesAt(*session, *items[k], frame, o.world));
-        out += printer.frameEnd();
+        if (o.points) {
+            for (const Item *item : items) out += pointRows(scene, *item, names.of(item), frame, o.format == Format::Csv);
+        } else {
+            out += printer.frameStart(n, frame);
+            for (size_t k = 0; k < items.size(); ++k)
+                out += printer.row(k, frame, valuesAt(*session, *items[k], frame, o.world));
+            out += printer.frameEnd();
+        }
         warnAboutCycles(*session, recorder, names);
         flush();
     }
-    out += printer.footer();
+    if (!o.points) out += printer.footer();
     if (toStdout) {
         flush();
         std::fflush(stdout);
