@@ -11,6 +11,9 @@
 // row fails the text that holds it. Families not built yet simply have no rows.
 #include "functions/families.h"
 #include "functions/item_functions.h"
+#include "functions/path_distance.h"
+#include "functions/targeting.h"
+#include "functions/time_logic.h"
 
 namespace vantrix {
 
@@ -18,7 +21,27 @@ namespace {
 
 constexpr EvaluatorRow kEvaluatorRows[] = {
     {0, evaluateItemChannel, false, nullptr},  // X .. ZS, XW YW ZW
+    {1, nullptr, true, nullptr},  // TARGET
+    {2, nullptr, true, nullptr},  // MOVEVEC
+    {5, evaluatePathDistance, false, nullptr},  // DIST
+    {6, evaluateChannelSum, false, nullptr},  // SUM*
+    {9, evaluateVelocity, false, nullptr},  // V*
+    {10, evaluateAcceleration, false, nullptr},  // A*
+    {11, nullptr, true, nullptr},  // MATCH
+    {12, evaluatePathDistance, false, nullptr},  // ODIST
+    {13, evaluateSpeed, false, nullptr},  // SPEED
+    {14, evaluateIf, false, nullptr},  // IF
+    {15, evaluateSpeed, false, nullptr},  // SPEEDW
+    {16, evaluateSpeed, false, nullptr},  // SPDCHNG
+    {17, evaluateSpeed, false, nullptr},  // SPDCHNGW
+    {18, evaluateLogic, false, nullptr},  // NOT
     {23, evaluateItemLocal, false, nullptr},  // XL YL ZL
+    {24, evaluateGap, false, nullptr},  // GAP
+    {25, evaluateCond, false, nullptr},  // COND
+    {26, evaluateEventClock, false, nullptr},  // EVTIME
+    {27, evaluateEventOnce, false, nullptr},  // EVONE
+    {28, evaluateAbsDeg, false, nullptr},  // ABSDEG
+    {35, nullptr, true, nullptr},  // CRUISE: accepted, does nothing
     {43, evaluateBoneRest, false, nullptr},  // BONERL
     {46, evaluateBoneRest, false, nullptr},  // BONERX .. BONERB
     {47, evaluateLight, false, nullptr},  // LIGHTCON
@@ -46,6 +69,9 @@ constexpr EvaluatorRow kEvaluatorRows[] = {
     {69, evaluateMotionDirection, false, nullptr},  // MOTX
     {70, evaluateMotionDirection, false, nullptr},  // MOTY
     {71, evaluateMotionDirection, false, nullptr},  // MOTZ
+    {72, evaluateLogic, false, nullptr},  // AND
+    {73, evaluateLogic, false, nullptr},  // OR
+    {74, evaluateEventClock, false, nullptr},  // EVTIND
     {77, evaluateChan, false, nullptr},  // CHAN
     {94, evaluateNamedCamera, false, nullptr},  // CAM2ZOOM
     {95, evaluateNamedCamera, false, nullptr},  // CAM2HORZ
