@@ -175,20 +175,21 @@ int parseCruise(ModuleState &state, ExprInstance &inst, TextSpan text, const Par
 
 // ---- The special step ----------------------------------------------------------------------
 
-HeadingPitch headingPitchOf(const double w[3]) noexcept {
-    HeadingPitch angles{0.0, 0.0};
-    if (!isVertical(w)) {
-        double flat[3] = {w[0], 0.0, w[2]};
-        normalize3(flat);
-        angles.heading = std::acos(clampCosine(flat[2]));  // dot with +Z
-    }
+double headingOf(const double w[3]) noexcept {
+    if (isVertical(w)) return 0.0;
+    double flat[3] = {w[0], 0.0, w[2]};
+    normalize3(flat);
+    return std::acos(clampCosine(flat[2]));  // dot with +Z
+}
+
+double pitchOf(const double w[3], double heading) noexcept {
     double forward[3] = {0.0, 0.0, 1.0};
-    turn(forward, angles.heading, 0.0, 0.0);
+    turn(forward, heading, 0.0, 0.0);
     normalize3(forward);
     double direction[3] = {w[0], w[1], w[2]};
     // No direction at all (the target where the item stands): no pitch either.
-    if (normalize3(direction)) angles.pitch = std::acos(clampCosine(dot3(forward, direction)));
-    return angles;
+    if (!normalize3(direction)) return 0.0;
+    return std::acos(clampCosine(dot3(forward, direction)));
 }
 
 void applyTarget(ModuleState &state, ExprInstance &inst, const EvalContext &ctx) {
@@ -208,11 +209,14 @@ void applyTarget(ModuleState &state, ExprInstance &inst, const EvalContext &ctx)
     }
     for (int k = 0; k < 3; ++k) w[k] -= inst.channelValues[CH_X + k];
 
-    HeadingPitch angles = headingPitchOf(w);
-    if (w[0] < 0.0) angles.heading = inst.rotContinuity ? -angles.heading : kTwoPiValue - angles.heading;  // left
-    if (w[1] > 0.0) angles.pitch = inst.rotContinuity ? -angles.pitch : kTwoPiValue - angles.pitch;        // above
-    inst.channelValues[CH_H] = angles.heading;
-    inst.channelValues[CH_P] = angles.pitch;
+    // The pitch is measured from the heading as turned for a target on the left: from the
+    // heading of the right side it would point the item backwards.
+    double heading = headingOf(w);
+    if (w[0] < 0.0) heading = inst.rotContinuity ? -heading : kTwoPiValue - heading;  // left
+    double pitch = pitchOf(w, heading);
+    if (w[1] > 0.0) pitch = inst.rotContinuity ? -pitch : kTwoPiValue - pitch;  // above
+    inst.channelValues[CH_H] = heading;
+    inst.channelValues[CH_P] = pitch;
 }
 
 void applyMatch(ModuleState &state, ExprInstance &inst, const EvalContext &ctx) {
@@ -235,22 +239,23 @@ void applyMatch(ModuleState &state, ExprInstance &inst, const EvalContext &ctx) 
     normalize3(right);
 
     const bool vertical = isVertical(forward);
-    HeadingPitch angles{0.0, forward[1] < 0.0 ? kPi / 2 : 3 * kPi / 2};
+    double heading = 0.0, pitch = forward[1] < 0.0 ? kPi / 2 : 3 * kPi / 2;
     if (!vertical) {
-        angles = headingPitchOf(forward);
-        if (forward[0] < 0.0) angles.heading = kTwoPiValue - angles.heading;
-        if (forward[1] > 0.0) angles.pitch = kTwoPiValue - angles.pitch;
+        heading = headingOf(forward);
+        if (forward[0] < 0.0) heading = kTwoPiValue - heading;
+        pitch = pitchOf(forward, heading);
+        if (forward[1] > 0.0) pitch = kTwoPiValue - pitch;
     }
     double side[3] = {1.0, 0.0, 0.0};
-    turn(side, angles.heading, angles.pitch, 0.0);
+    turn(side, heading, pitch, 0.0);
     normalize3(side);
     double bank = std::acos(clampCosine(dot3(side, right)));
-    const bool mirrored = vertical ? (right[2] < 0.0 && angles.pitch < kPi) || (right[2] > 0.0 && angles.pitch > kPi)
-                                   : right[1] < 0.0;
+    const bool mirrored =
+        vertical ? (right[2] < 0.0 && pitch < kPi) || (right[2] > 0.0 && pitch > kPi) : right[1] < 0.0;
     if (mirrored) bank = kTwoPiValue - bank;
 
-    inst.channelValues[CH_H] = angles.heading;
-    inst.channelValues[CH_P] = angles.pitch;
+    inst.channelValues[CH_H] = heading;
+    inst.channelValues[CH_P] = pitch;
     inst.channelValues[CH_B] = bank;
     for (int k = 0; k < 3; ++k) inst.channelValues[CH_X + k] = position[k];
 }

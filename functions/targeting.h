@@ -32,12 +32,12 @@ void applyTarget(ModuleState &state, ExprInstance &inst, const EvalContext &ctx)
 void applyMatch(ModuleState &state, ExprInstance &inst, const EvalContext &ctx);
 void applyMoveVec(ModuleState &state, ExprInstance &inst, const EvalContext &ctx);
 
-// Heading and pitch (radians) that turn +Z onto the direction w, before the left and above
-// turns: heading from w's horizontal part, pitch between w and +Z turned by the heading.
-struct HeadingPitch {
-    double heading, pitch;
-};
-HeadingPitch headingPitchOf(const double w[3]) noexcept;
+// The heading (radians) that turns +Z towards the horizontal part of w, 0 to pi: 0 when w is
+// vertical. The caller turns it for a w to the left.
+double headingOf(const double w[3]) noexcept;
+// The pitch (radians, 0 to pi) between w and +Z turned by `heading`, the heading as finally
+// chosen; 0 when w has no length.
+double pitchOf(const double w[3], double heading) noexcept;
 
 // Items a TARGET hierarchy may hold, the driven item included.
 inline constexpr int kMaxTargetChain = 254;
