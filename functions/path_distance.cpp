@@ -15,6 +15,7 @@
 #include "functions/item_common.h"
 #include "functions/item_functions.h"
 #include "functions/vector3.h"
+#include "functions/walk_limit.h"
 
 namespace vantrix {
 
@@ -138,7 +139,7 @@ int evaluatePathDistance(ModuleState &state, CallSlot &slot, ExprInstance &inst,
                          std::string_view before, std::string_view after, const EvalContext &ctx) {
     double T = 0;
     if (!slotTime(state, inst, slot, 1, ctx, T)) return 0;
-    if (!std::isfinite(T)) return 0;  // no path ends there
+    if (!withinWalkLimit(T)) return 0;
     if (slot.cacheTime == T && !inst.interactive) return writeCachedResult(slot, out, before, after);
     const LWItemID item = resolveItemRef(state, inst, slot, slot.args[0].view());
     if (!item) return itemError(state, inst, nullptr, kUnknownObject, slot.args[0].view());
@@ -268,7 +269,7 @@ int evaluateChannelSum(ModuleState &state, CallSlot &slot, ExprInstance &inst, T
                        std::string_view after, const EvalContext &ctx) {
     double T = 0;
     if (!slotTime(state, inst, slot, 1, ctx, T)) return 0;
-    if (!std::isfinite(T)) return 0;
+    if (!withinWalkLimit(T)) return 0;
     if (slot.cacheTime == T && !inst.interactive) return writeCachedResult(slot, out, before, after);
     const LWItemID item = resolveItemRef(state, inst, slot, slot.args[0].view());
     if (!item) return itemError(state, inst, nullptr, kUnknownObject, slot.args[0].view());

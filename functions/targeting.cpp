@@ -18,6 +18,7 @@
 #include "functions/item_common.h"
 #include "functions/item_functions.h"
 #include "functions/vector3.h"
+#include "functions/walk_limit.h"
 
 namespace vantrix {
 
@@ -271,7 +272,7 @@ void applyMoveVec(ModuleState &state, ExprInstance &inst, const EvalContext &ctx
         return;
     }
     double T = 0;
-    if (!specialTime(state, inst, *slot, ctx, T) || !std::isfinite(T)) return;
+    if (!specialTime(state, inst, *slot, ctx, T) || !withinWalkLimit(T)) return;
     const LWItemID item = inst.itemId;
     if (!item) return;
     const LWSceneInfo *scene = sceneOf(inst);

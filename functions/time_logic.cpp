@@ -15,6 +15,7 @@
 #include "engine/pipeline.h"
 #include "functions/item_common.h"
 #include "functions/item_functions.h"
+#include "functions/walk_limit.h"
 
 namespace vantrix {
 
@@ -228,10 +229,10 @@ struct ClockFrame {
 ClockFrame clockFrame(double l, double fps) noexcept {
     ClockFrame c;
     c.f = 1.0 / fps;
-    const double frames = l * fps + 0.1 * c.f;
-    // Beyond this no scene plays; the clamp only keeps the cast defined.
+    const double frames = std::trunc(l * fps + 0.1 * c.f);
+    // Only a frame rate beyond any scene's could leave the range of the frame count.
     constexpr double kMaxFrames = 9.0e15;
-    c.n = static_cast<long long>(std::trunc(frames > kMaxFrames ? kMaxFrames : frames < -kMaxFrames ? -kMaxFrames : frames));
+    c.n = static_cast<long long>(frames > kMaxFrames ? kMaxFrames : frames < -kMaxFrames ? -kMaxFrames : frames);
     c.u = static_cast<double>(c.n) * c.f;
     c.delta = c.u - l;
     return c;
@@ -398,6 +399,7 @@ int evaluateEventClock(ModuleState &state, CallSlot &slot, ExprInstance &inst, T
     const double l = ctx.time;
     const double fps = framesPerSecond(inst);
     if (l == 0.0 || !(fps > 0.0)) return storeValue(slot, out, before, after, 0.0, ctx);
+    if (!withinWalkLimit(l)) return 0;
     ClockFrame c = clockFrame(l, fps);
     if (slot.kind == kEventTimeIndKind) c.delta = 0.0;  // no sub-frame part
 
@@ -433,6 +435,7 @@ int evaluateEventOnce(ModuleState &state, CallSlot &slot, ExprInstance &inst, Te
     const double l = ctx.time;
     const double fps = framesPerSecond(inst);
     if (l == 0.0 || !(fps > 0.0)) return storeValue(slot, out, before, after, 0.0, ctx);
+    if (!withinWalkLimit(l)) return 0;
     const ClockFrame c = clockFrame(l, fps);
 
     ExpressionHistory history(state, inst, slot, ctx);

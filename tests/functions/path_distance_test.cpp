@@ -174,6 +174,13 @@ TEST_F(PathDistance, SumsAddTheChannelOncePerFrame) {
     }
 }
 
+TEST_F(PathDistance, TimesNoSceneReachesFailTheTextInsteadOfWalking) {
+    mover("Mover", CH_X);
+    const char *texts[] = {"DIST(Mover,1e300)", "ODIST(Mover,2e6)", "SUMX(Mover,-2e6)", "DIST(Mover,1/0)"};
+    for (const char *text : texts) EXPECT_NEAR(valueAt(text, 3), 7.0, kPrinted) << text;
+    EXPECT_NEAR(valueAt("DIST(Mover,1e3)", 3), 10.0, kWalked);  // far, but within reach
+}
+
 TEST_F(PathDistance, UnknownItemsAndSyntaxErrorsAreReported) {
     struct Case {
         const char *text, *message;

@@ -166,6 +166,14 @@ TEST_F(Targeting, MoveVecIntegratesTheVelocityAlongTheHeading) {
     EXPECT_TRUE(errors().empty());
 }
 
+TEST_F(Targeting, MoveVecToATimeNoSceneReachesKeepsTheFramesPosition) {
+    lwsim::Item &item = null("Far", {1, 2, 3});
+    attach(item, {"SPECIAL=MOVEVEC(2,1e300)", "Y=5"});
+    const lwsim::Motion m = motionOf(item, 10);
+    EXPECT_NEAR(m.position[1], 5.0, kPrinted);
+    EXPECT_NEAR(m.position[2], 3.0, kPrinted);
+}
+
 TEST_F(Targeting, MoveVecStartsAgainWhenTimeGoesBack) {
     lwsim::Item &item = null("Mover", {0, 0, 0});
     attach(item, {"SPECIAL=MOVEVEC(3,t)"});
