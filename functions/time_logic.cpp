@@ -218,6 +218,34 @@ private:
     double saved_[kVariableCount] = {};
 };
 
+// Marks a clock's slot while it looks through the history. The expression may read the clock's
+// own item (EVTIME(X(SELF,t))), whose evaluation at each visited time runs this very slot
+// again: there it gives its last value instead of looking back once more, which would repeat
+// the walk at every level of that nesting.
+class HistoryWalk {
+public:
+    explicit HistoryWalk(CallSlot &slot) noexcept : slot_(slot), nested_(slot.scratch[0] == kWalking) {
+        if (!nested_) slot_.scratch[0] = kWalking;
+    }
+    ~HistoryWalk() {
+        if (!nested_) slot_.scratch[0] = UNSET;
+    }
+    HistoryWalk(const HistoryWalk &) = delete;
+    HistoryWalk &operator=(const HistoryWalk &) = delete;
+    bool nested() const noexcept { return nested_; }
+
+private:
+    static constexpr double kWalking = 1.0;
+    CallSlot &slot_;
+    bool nested_;
+};
+
+// What a clock run again inside its own walk writes.
+int writeLastValue(const CallSlot &slot, TextSpan out, std::string_view before, std::string_view after) noexcept {
+    writeSlotResult(out, before, slot.value == UNSET ? 0.0 : slot.value, after);
+    return 1;
+}
+
 // The whole frame at or before the current time l: n = int(l * fps + 0.1 f), u = n f, and
 // delta = u - l (zero or negative between frames).
 struct ClockFrame {
@@ -403,6 +431,8 @@ int evaluateEventClock(ModuleState &state, CallSlot &slot, ExprInstance &inst, T
     ClockFrame c = clockFrame(l, fps);
     if (slot.kind == kEventTimeIndKind) c.delta = 0.0;  // no sub-frame part
 
+    HistoryWalk walk(slot);
+    if (walk.nested()) return writeLastValue(slot, out, before, after);
     ExpressionHistory history(state, inst, slot, ctx);
     bool ok = true;
     const bool holds = history.trueAt(c.u, c.n, ok);
@@ -438,6 +468,8 @@ int evaluateEventOnce(ModuleState &state, CallSlot &slot, ExprInstance &inst, Te
     if (!withinWalkLimit(l)) return 0;
     const ClockFrame c = clockFrame(l, fps);
 
+    HistoryWalk walk(slot);
+    if (walk.nested()) return writeLastValue(slot, out, before, after);
     ExpressionHistory history(state, inst, slot, ctx);
     bool ok = true;
     bool previous = history.trueAt(0.0, 0, ok);

@@ -136,6 +136,22 @@ TEST_F(TimeLogic, BetweenFramesOnlyEvTimeCountsThePartOfTheFrame) {
     for (const Case &c : cases) EXPECT_NEAR(valueOf(c.text, c.frame), c.seconds, kPrinted) << c.text;
 }
 
+// The clock reads its own item: each frame it looks at evaluates this instance there again.
+TEST_F(TimeLogic, AClockOnItsOwnItemLooksBackOnce) {
+    lwsim::Item &self = trigger("Self", 10);
+    attach(self, {"Y=EVTIME(X(SELF,t))", "Z=EVONE(X(SELF,t))", "XS=EVTIND(X(SELF,t))+1"});
+    struct Case {
+        double frame, seconds;
+    };
+    const Case cases[] = {{300, 291 * kFrame}, {20, 11 * kFrame}, {9, 0}, {10, kFrame}, {11, 2 * kFrame}};
+    for (const Case &c : cases) {
+        const lwsim::Motion m = vx.motionAt(self, c.frame);
+        EXPECT_NEAR(m.position[1], c.seconds, 1e-8) << c.frame;
+        EXPECT_NEAR(m.position[2], c.seconds, 1e-8) << c.frame;
+        EXPECT_NEAR(m.scaling[0], c.seconds + 1, 1e-8) << c.frame;
+    }
+}
+
 TEST_F(TimeLogic, EvOneKeepsCountingAfterTheExpressionTurnsFalse) {
     trigger("Blip", 10, 15);
     reader({"X=EVONE(X(Blip,t))", "Y=EVTIME(X(Blip,t))"});
