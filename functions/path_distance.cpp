@@ -35,7 +35,8 @@ double framesPerSecond(const ExprInstance &inst) noexcept {
 // The vector of a channel group at a time: local position, rotation, scaling or world position.
 void sampleGroup(ModuleState &state, const ExprInstance &inst, LWItemID item, int group, double time, double out[3]) {
     if (group == LWIP_W_POSITION) sampleWorldPosition(state, inst, item, time, out);
-    else if (group == LWIP_ROTATION || group == LWIP_SCALING) sampleParam(state, inst, item, static_cast<LWItemParam>(group), time, out);
+    else if (group == LWIP_ROTATION) sampleRotation(state, inst, item, time, out);
+    else if (group == LWIP_SCALING) sampleScaling(state, inst, item, time, out);
     else samplePosition(state, inst, item, time, out);
 }
 
@@ -90,7 +91,9 @@ private:
 };
 
 // The running total of a slot continues from its argument time when that lies before T.
-bool continuesFromCache(const CallSlot &slot, double T) noexcept { return slot.cacheTime != UNSET && slot.cacheTime < T; }
+bool continuesFromCache(const CallSlot &slot, double T) noexcept {
+    return slot.cacheTime != UNSET && slot.cacheTime < T;
+}
 
 }  // namespace
 

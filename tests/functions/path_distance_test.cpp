@@ -122,7 +122,8 @@ TEST_F(PathDistance, SpeedsAreUnitsPerSecondLocalOrWorld) {
     };
     const Case cases[] = {
         {"SPEED(Child,t)", 15, 5},  {"SPEEDW(Child,t)", 15, 10}, {"SPDCHNG(Child,t)", 15, 0},
-        {"SPEED(Child,t)", 75, 0},  {"SPEED(Faster,t)", 30, 2},  {"SPDCHNG(Faster,t)", 29, 30},  // 1 to 2 a second in one frame
+        {"SPEED(Child,t)", 75, 0},  {"SPEED(Faster,t)", 30, 2},
+        {"SPDCHNG(Faster,t)", 29, 30},  // from 1 to 2 a second in one frame
         {"SPDCHNGW(Child,t)", 59, -300},                                                       // stops in one frame
     };
     for (const Case &c : cases) EXPECT_NEAR(valueAt(c.text, c.frame), c.value, 1e-6) << c.text << " at " << c.frame;

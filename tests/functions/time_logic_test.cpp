@@ -33,7 +33,8 @@ TEST_F(TimeLogic, FtBecomesSecondsInTheCompiledText) {
         const char *text, *compiled;
     };
     // The frame is read as its leading digits: 15.7 is frame 15.
-    const Case cases[] = {{"FT(30)", "1.000000000"}, {"FT(15.7)", "0.500000000"}, {"FT(45)+FT(0)", "1.500000000+0.000000000"}};
+    const Case cases[] = {
+        {"FT(30)", "1.000000000"}, {"FT(15.7)", "0.500000000"}, {"FT(45)+FT(0)", "1.500000000+0.000000000"}};
     for (const Case &c : cases) {
         lwsim::HandlerAttachment *h = reader({std::string("X=") + c.text});
         channelAt(lastReader(), CH_X, 0);
