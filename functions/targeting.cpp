@@ -196,7 +196,7 @@ double pitchOf(const double w[3], double heading) noexcept {
 void applyTarget(ModuleState &state, ExprInstance &inst, const EvalContext &ctx) {
     inst.channelValues[CH_H] = inst.hostValues[CH_H];  // a failure leaves the keyed heading
     CallSlot *slot = specialSlot(inst, inst.targetCursor);
-    if (!slot) return;
+    if (!slot || !inst.itemId) return;
     double time = 0;
     if (!specialTime(state, inst, *slot, ctx, time)) return;
     const LWItemID target = resolveItemRef(state, inst, *slot, slot->args[0].view());
