@@ -37,19 +37,14 @@ std::vector<std::string> listedCalls() {
 }
 
 // Functions of the library that no family builds yet; each leaves this list when it is built.
-const std::set<std::string> kNotBuiltYet = {
-    "IF(", "NOT(", "AND(", "OR(", "COND(", "FT(", "EVTIME(", "EVTIND(", "EVONE(",      // time, events, logic
-    "GAP(", "DIST(", "ODIST(", "SPEED(", "SPEEDW(", "SPDCHNG(", "SPDCHNGW(", "ABSDEG(",  // path distance, speed
-    "SUMX(", "SUMY(", "SUMZ(", "SUMH(", "SUMP(", "SUMB(", "SUMXS(", "SUMYS(", "SUMZS(",
-    "VX(", "VY(", "VZ(", "VH(", "VP(", "VB(", "VXS(", "VYS(", "VZS(",                    // derivatives
-    "AX(", "AY(", "AZ(", "AH(", "AP(", "AB(", "AXS(", "AYS(", "AZS(",
-    "TARGET(", "MATCH(", "MOVEVEC(",                                                     // targeting
-};
+// Every family of the catalogue is built now.
+const std::set<std::string> kNotBuiltYet = {};
 
-// Functions the compiler binds that the catalogue does not list: the item's other path and
-// derivative variants, the displacement family (written with its operation sign) and CHAN.
+// Functions the compiler binds that the catalogue does not list: CHAN, the local path
+// followers, the time of a path distance, the displacement family (written with its operation
+// sign) and CRUISE (accepted and without effect).
 const std::set<std::string> kBoundButNotListed = {
-    "CHAN(", "MORPH(", "TMINPATH(",
+    "CHAN(", "MORPH(", "TMINPATH(", "CRUISE(",
     "XLMINPATH(", "YLMINPATH(", "ZLMINPATH(",
 };
 
