@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 #include "host/vantrix.h"
+#include "platform/files.h"
 
 namespace vantrix {
 
@@ -48,13 +48,13 @@ std::string currentFormat(const ModuleOptions &options) {
 }
 
 void writeAtomically(const std::string &path, const std::string &text) {
-    const std::string temp = path + ".tmp" + std::to_string(static_cast<long>(getpid()));
+    const std::string temp = path + ".tmp" + std::to_string(lwplatform::processId());
     std::FILE *f = std::fopen(temp.c_str(), "w");
     if (!f) return;
     const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    const bool flushed = std::fflush(f) == 0 && fsync(fileno(f)) == 0;
+    const bool flushed = std::fflush(f) == 0 && lwplatform::syncToDisk(fileno(f)) == 0;
     const bool closed = std::fclose(f) == 0;
-    if (!written || !flushed || !closed || std::rename(temp.c_str(), path.c_str()) != 0) std::remove(temp.c_str());
+    if (!written || !flushed || !closed || lwplatform::replaceFile(temp, path) != 0) std::remove(temp.c_str());
 }
 
 }  // namespace
