@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/vantrix.h"
+#include "lwhost/platform.h"
 #include "platform/files.h"
 
 namespace vantrix {
@@ -15,7 +16,7 @@ namespace {
 constexpr const char *kHeader = "Vantrix2 Options File";
 constexpr const char *kOldHeader = "Vantrix Options";
 constexpr int kLineCapacity = 254;
-constexpr char kSeparator = '/';
+constexpr char kSeparator = LW_PATH_SEPARATOR;
 
 // One line of at most kLineCapacity characters; the rest of a longer line is skipped.
 bool readLine(std::FILE *f, std::string &line) {
@@ -65,7 +66,7 @@ std::string optionsPath(GlobalFunc global) {
     const char *install = dirInfo ? dirInfo("Install") : nullptr;
     if (!install || !*install) return {};
     std::string path(install);
-    if (path.back() != kSeparator) path += kSeparator;
+    if (path.back() != kSeparator && path.back() != '/') path += kSeparator;
     return path + kOptionsFileName;
 }
 

@@ -10,4 +10,11 @@
 #define LW_MODULE_EXPORT __attribute__((visibility("default")))
 #endif
 
+/* The separator the host puts between the folders of its paths ('/' is read on Windows too). */
+#if defined(_WIN32)
+#define LW_PATH_SEPARATOR '\\'
+#else
+#define LW_PATH_SEPARATOR '/'
+#endif
+
 #endif

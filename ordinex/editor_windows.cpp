@@ -7,6 +7,7 @@
 #include <vector>
 #include <windows.h>
 
+#include "ordinex/command_line.h"
 #include "ordinex/paths.h"
 
 namespace ordinex {
@@ -21,28 +22,6 @@ bool hasProgramExtension(const std::string &path) {
     for (const char *ext : kProgramExtensions)
         if (endsWithNoCase(path, ext)) return true;
     return false;
-}
-
-// One argument as the C runtime's command-line parser reads it back: in quotes, a quote
-// preceded by a backslash, and the backslashes before a quote (or the closing one) doubled.
-void appendQuoted(std::string &line, const std::string &argument) {
-    line += '"';
-    size_t backslashes = 0;
-    for (char c : argument) {
-        if (c == '\\') {
-            ++backslashes;
-            continue;
-        }
-        if (c == '"') {
-            line.append(backslashes * 2 + 1, '\\');
-        } else {
-            line.append(backslashes, '\\');
-        }
-        backslashes = 0;
-        line += c;
-    }
-    line.append(backslashes * 2, '\\');
-    line += '"';
 }
 
 std::string nativePath(std::string path) {
@@ -111,9 +90,9 @@ EditorRun runEditor(const std::string &editorPath, const std::string &fileArgume
     }
     const std::string program = nativePath(editorPath);
     std::string line;
-    appendQuoted(line, program);
+    appendQuotedArgument(line, program);
     line += ' ';
-    appendQuoted(line, fileArgument);
+    appendQuotedArgument(line, fileArgument);
     std::vector<char> commandLine(line.begin(), line.end());
     commandLine.push_back('\0');
 
