@@ -39,6 +39,7 @@ struct CallSlot {
     int timeIsT;                   // the time argument is exactly "t"
     int group;                     // 1 position, 5 rotation, 6 scaling, 8 world position
     int component;
+    LWTextureID cacheTexture;      // TEX and the texture displacements: the texture found by name
     SlotResource *handle[2];       // owned handles (point functions, morph kinds)
     SlotResource *buffer[2];       // owned buffers of the same families
 };

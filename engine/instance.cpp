@@ -117,6 +117,7 @@ int copy(ModuleState &state, ExprInstance &to, ExprInstance &from) {
 int destroy(ModuleState &state, ExprInstance *inst) {
     if (!inst || !inList(state, inst)) return 0;
     freeSlots(*inst);
+    releaseSlotResource(inst->ownPoints);
     inst->profScriptBlock.reset();
     for (ScriptLine *&line : inst->profScript) line = nullptr;
 

@@ -77,6 +77,14 @@ struct ExprInstance {
     ExprInstance *previous = nullptr, *next = nullptr;
     ExprInstance *parentInstance = nullptr;
     SlotTable slots;
+    // Morph instances: the driven object's own points (owned, built at the first new time),
+    // the running index of the point being evaluated, and the frame and time of the new time.
+    SlotResource *ownPoints = nullptr;
+    int pointCursor = 0;
+    int morphFrame = 0;
+    double morphTime = 0;
+    int morphReady = 0;  // the new time found every target, effector and texture
+    int frozen = 0;  // set by the freeze tool: the handlers no longer evaluate the instance
 
     std::unique_ptr<ProfScriptBlock> profScriptBlock;  // owner of the profScript lines
 

@@ -4,6 +4,7 @@
 #ifndef VANTRIX_ENGINE_MODULE_STATE_H
 #define VANTRIX_ENGINE_MODULE_STATE_H
 
+#include <memory>
 #include <vector>
 
 #include "engine/constants.h"
@@ -28,6 +29,37 @@ struct TimeOverride {
     double time = UNSET;
 };
 
+// The last path look-back (functions/cycles_paths.cpp): the item, the time and distance asked and
+// the time found. Shared by every instance and slot; only a repeated question gains from it.
+// A walk makes the host evaluate the item at earlier times, which may run look-backs of their
+// own (followers of followers): the walks in progress share one budget of samples.
+struct LookBackCache {
+    LWItemID item = nullptr;
+    double time = UNSET;
+    double distance = UNSET;
+    double result = UNSET;
+    int activeWalks = 0;
+    long long samplesLeft = 0;
+};
+
+// The gradient-noise tables (functions/noise.cpp fills them once): a permutation and gradients of
+// one, two and three dimensions, each repeated behind its 256 entries so indices up to 513 hold.
+struct NoiseTables {
+    static constexpr int kSize = 256;
+    static constexpr int kExtended = kSize + kSize + 2;
+    int p[kExtended];
+    double g1[kExtended];
+    double g2[kExtended][2];
+    double g3[kExtended][3];
+};
+
+// The last question fractalNoise3 answered and its answer.
+struct FractalNoiseCache {
+    bool valid = false;
+    double point[3] = {}, frequency = 0, scale[3] = {}, exponent = 0, secondFrequency = 0;
+    double result = 0;
+};
+
 struct ModuleState {
     HostServices host;
     ExprInstance *instances = nullptr;  // head of the list, newest first; the list owns them
@@ -46,6 +78,10 @@ struct ModuleState {
     std::vector<SliderPanel> sliders;
     std::vector<SharedTexture> textures;
     TextureHooks textureHooks;
+
+    LookBackCache lookBackCache;
+    std::unique_ptr<NoiseTables> noiseTables;  // made and filled on the first noise call
+    FractalNoiseCache fractalNoiseCache;
 
     // The function library's tables (none by default); tests may put their own in place.
     const ParserRow *parsers = nullptr;

@@ -34,6 +34,10 @@ struct SharedTexture {
 struct TextureHooks {
     void (*closeEditor)(ModuleState &state) = nullptr;                       // "Texture Editor 2"
     void (*destroyTexture)(ModuleState &state, LWTextureID texture) = nullptr;  // "Texture Functions"
+    // Brings the texture to the time and evaluates it at an object and world position:
+    // returns 1 and the value (value kind) or the colour in rgb, 0 when it cannot.
+    int (*evaluateTexture)(ModuleState &state, LWTextureID texture, double time, int frame, const double position[3],
+                           double &value, double rgb[3]) = nullptr;
 };
 
 // Destroys every envelope, slider panel and texture of the lists and empties them.

@@ -9,8 +9,11 @@
 // The point functions (FOLLOWPNT 75, MORPHPNT 76) give their evaluator, specialOnly, and the
 // text the point step shows when they fail ("Error evaluating FOLLOWPNT"). A kind without a
 // row fails the text that holds it. Families not built yet simply have no rows.
+#include "functions/blends_noise.h"
+#include "functions/cycles_paths.h"
 #include "functions/families.h"
 #include "functions/item_functions.h"
+#include "functions/point_functions.h"
 
 namespace vantrix {
 
@@ -18,7 +21,13 @@ namespace {
 
 constexpr EvaluatorRow kEvaluatorRows[] = {
     {0, evaluateItemChannel, false, nullptr},  // X .. ZS, XW YW ZW
+    {3, evaluateCycle, false, nullptr},  // XCYCLE .. ZSCYCLE
+    {4, evaluateMinPath, false, nullptr},  // XMINPATH .. ZSMINPATH, XLMINPATH .. ZLMINPATH
+    {7, evaluateBlend, false, nullptr},  // BLEND
+    {8, evaluateBlend, false, nullptr},  // TBLEND
+    {22, evaluateFractal, false, nullptr},  // FRAC
     {23, evaluateItemLocal, false, nullptr},  // XL YL ZL
+    {36, evaluateNoise, false, nullptr},  // NOISE
     {43, evaluateBoneRest, false, nullptr},  // BONERL
     {46, evaluateBoneRest, false, nullptr},  // BONERX .. BONERB
     {47, evaluateLight, false, nullptr},  // LIGHTCON
@@ -55,6 +64,18 @@ constexpr EvaluatorRow kEvaluatorRows[] = {
     {99, evaluateNamedCamera, false, nullptr},  // CAM2FSTP
     {100, evaluateNamedCamera, false, nullptr},  // CAM2BLR
     {101, evaluateChanVal, false, nullptr},  // CHANVAL
+    {75, evaluateFollowPoint, true, "Error evaluating FOLLOWPNT"},
+    {76, evaluateMorphPoint, true, "Error evaluating MORPHPNT"},
+    {79, evaluateTexture, false, nullptr},  // TEX TEXR TEXG TEXB
+    // Evaluated by the morph handler only: TXDISP 81, MORPH 29..34, EMORPH 37..42, TXMORPH 82..87.
+    {81, nullptr, true, nullptr},
+    {29, nullptr, true, nullptr}, {30, nullptr, true, nullptr}, {31, nullptr, true, nullptr},
+    {32, nullptr, true, nullptr}, {33, nullptr, true, nullptr}, {34, nullptr, true, nullptr},
+    {37, nullptr, true, nullptr}, {38, nullptr, true, nullptr}, {39, nullptr, true, nullptr},
+    {40, nullptr, true, nullptr}, {41, nullptr, true, nullptr}, {42, nullptr, true, nullptr},
+    {82, nullptr, true, nullptr}, {83, nullptr, true, nullptr}, {84, nullptr, true, nullptr},
+    {85, nullptr, true, nullptr}, {86, nullptr, true, nullptr}, {87, nullptr, true, nullptr},
+    {102, evaluateLookBackTime, false, nullptr},  // TMINPATH
     {-1, nullptr, false, nullptr},
 };
 

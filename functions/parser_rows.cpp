@@ -12,8 +12,11 @@
 // (engine/family.h). Rows of the first group set specialOnly: they run only at the top level
 // of the special text. Its evaluator goes into functions/evaluator_rows.cpp. Nothing else in
 // the engine changes. Families not built yet simply have no rows.
+#include "functions/blends_noise.h"
+#include "functions/cycles_paths.h"
 #include "functions/families.h"
 #include "functions/item_functions.h"
+#include "functions/point_functions.h"
 
 namespace vantrix {
 
@@ -23,12 +26,23 @@ constexpr ParserRow kParserRows[] = {
     // First group, special text only, in this order: MOVEVEC(, MATCH(, TARGET(, MORPH(,
     //   CRUISE(, FOLLOWPNT( (2 arguments), MORPHPNT( (4), TXDISPX(, TXDISPY(, TXDISPZ(
     //   (2 arguments, component 0, 1, 2).
+    {"MORPH(", parseMorph, {}, true},
+    {"FOLLOWPNT(", parseGeneric, {.kind = 75, .argCount = 2}, true},
+    {"MORPHPNT(", parseGeneric, {.kind = 76, .argCount = 4}, true},
+    {"TXDISPX(", parseGeneric, {.kind = 81, .component = 0, .argCount = 2}, true},
+    {"TXDISPY(", parseGeneric, {.kind = 81, .component = 1, .argCount = 2}, true},
+    {"TXDISPZ(", parseGeneric, {.kind = 81, .component = 2, .argCount = 2}, true},
     // 1  TMINPATH( (3 arguments; argument 3 the time; argument 2 read as a constant)
+    {"TMINPATH(", parseGeneric, {.kind = 102, .argCount = 3, .timeArg = 3, .constArg = 2}, false},
     // 2  CHANVAL( (1 argument, the time)
     {"CHANVAL(", parseGeneric, {.kind = 101, .argCount = 1, .timeArg = 1}, false},
     // 3  CHAN( (2 arguments; argument 2 the time)
     {"CHAN(", parseGeneric, {.kind = 77, .argCount = 2, .timeArg = 2}, false},
     // 4  TEX(, TEXR(, TEXG(, TEXB( (4 arguments; component 0..3)
+    {"TEX(", parseGeneric, {.kind = 79, .component = 0, .argCount = 4}, false},
+    {"TEXR(", parseGeneric, {.kind = 79, .component = 1, .argCount = 4}, false},
+    {"TEXG(", parseGeneric, {.kind = 79, .component = 2, .argCount = 4}, false},
+    {"TEXB(", parseGeneric, {.kind = 79, .component = 3, .argCount = 4}, false},
     // 5  CAM2ZOOM(, CAM2HORZ(, CAM2VERT(, CAM2FL(, CAM2FD(, CAM2FSTP(, CAM2BLR( (2; argument 2 the time)
     {"CAM2ZOOM(", parseGeneric, {.kind = 94, .argCount = 2, .timeArg = 2}, false},
     {"CAM2HORZ(", parseGeneric, {.kind = 95, .argCount = 2, .timeArg = 2}, false},
@@ -44,10 +58,14 @@ constexpr ParserRow kParserRows[] = {
     // 10 IF(
     // 11 NOT(
     // 12 NOISE(
+    {"NOISE(", parseNoise, {.kind = 36}, false},
     // 13 GAP(
     // 14 COND(
     // 15 TBLEND(, BLEND(
+    {"TBLEND(", parseBlend, {.kind = 8}, false},
+    {"BLEND(", parseBlend, {.kind = 7}, false},
     // 16 FRAC(
+    {"FRAC(", parseFractal, {.kind = 22}, false},
     // 17 UPX(, UPY(, UPZ(, FORX(, FORY(, FORZ(, RITX(, RITY(, RITZ(, MOTX(, MOTY(, MOTZ(
     {"UPX(", parseObjectTime, {.kind = 60}, false},
     {"UPY(", parseObjectTime, {.kind = 61}, false},
@@ -88,7 +106,28 @@ constexpr ParserRow kParserRows[] = {
     // 22 ODIST(, DIST(
     // 23 SPEEDW(, SPEED(, SPDCHNGW(, SPDCHNG(
     // 24 XMINPATH(, YMINPATH(, ZMINPATH( / XLMINPATH(, ... / HMINPATH(, ... / XSMINPATH(, ...
+    {"XMINPATH(", parseMinPath, {.kind = 4, .group = 8, .component = 0}, false},
+    {"YMINPATH(", parseMinPath, {.kind = 4, .group = 8, .component = 1}, false},
+    {"ZMINPATH(", parseMinPath, {.kind = 4, .group = 8, .component = 2}, false},
+    {"XLMINPATH(", parseMinPath, {.kind = 4, .group = 1, .component = 0}, false},
+    {"YLMINPATH(", parseMinPath, {.kind = 4, .group = 1, .component = 1}, false},
+    {"ZLMINPATH(", parseMinPath, {.kind = 4, .group = 1, .component = 2}, false},
+    {"HMINPATH(", parseMinPath, {.kind = 4, .group = 5, .component = 0}, false},
+    {"PMINPATH(", parseMinPath, {.kind = 4, .group = 5, .component = 1}, false},
+    {"BMINPATH(", parseMinPath, {.kind = 4, .group = 5, .component = 2}, false},
+    {"XSMINPATH(", parseMinPath, {.kind = 4, .group = 6, .component = 0}, false},
+    {"YSMINPATH(", parseMinPath, {.kind = 4, .group = 6, .component = 1}, false},
+    {"ZSMINPATH(", parseMinPath, {.kind = 4, .group = 6, .component = 2}, false},
     // 25 XCYCLE(, YCYCLE(, ZCYCLE( / HCYCLE(, ... / XSCYCLE(, ...
+    {"XCYCLE(", parseCycle, {.kind = 3, .group = 1, .component = 0}, false},
+    {"YCYCLE(", parseCycle, {.kind = 3, .group = 1, .component = 1}, false},
+    {"ZCYCLE(", parseCycle, {.kind = 3, .group = 1, .component = 2}, false},
+    {"HCYCLE(", parseCycle, {.kind = 3, .group = 5, .component = 0}, false},
+    {"PCYCLE(", parseCycle, {.kind = 3, .group = 5, .component = 1}, false},
+    {"BCYCLE(", parseCycle, {.kind = 3, .group = 5, .component = 2}, false},
+    {"XSCYCLE(", parseCycle, {.kind = 3, .group = 6, .component = 0}, false},
+    {"YSCYCLE(", parseCycle, {.kind = 3, .group = 6, .component = 1}, false},
+    {"ZSCYCLE(", parseCycle, {.kind = 3, .group = 6, .component = 2}, false},
     // 26 AXW(, AYW(, AZW( / AXS(, AYS(, AZS( / AX(, AY(, AZ( / AH(, AP(, AB(
     // 27 VXW(, VYW(, VZW( / VXS(, VYS(, VZS( / VX(, VY(, VZ( / VH(, VP(, VB(
     // 28 XL(, YL(, ZL( / XW(, YW(, ZW( / XS(, YS(, ZS( / X(, Y(, Z( / H(, P(, B(

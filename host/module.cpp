@@ -31,10 +31,11 @@ void destroyTexture(ModuleState &state, LWTextureID texture) {
 
 // ---- The motion handler's entries ----------------------------------------------------------
 
-LWInstance motionCreate(void *, void *context, LWError *err) noexcept {
+template <InstanceKind kind>
+LWInstance instanceCreate(void *, void *context, LWError *err) noexcept {
     try {
         const char *error = nullptr;
-        ExprInstance *inst = create(moduleState(), InstanceKind::Motion, static_cast<LWItemID>(context), &error);
+        ExprInstance *inst = create(moduleState(), kind, static_cast<LWItemID>(context), &error);
         if (err) *err = error;
         return inst;
     } catch (...) {
@@ -101,8 +102,62 @@ void motionEvaluate(LWInstance inst, const LWItemMotionAccess *access) noexcept 
 
 unsigned int motionFlagsEntry(LWInstance inst) noexcept { return inst ? motionFlags(*asInstance(inst)) : 0u; }
 
-// Steps shared by the handler activations (motion here; channel and morph follow it).
-int bindHandlerServices(int version, GlobalFunc global) {
+// ---- The channel handler's entries ---------------------------------------------------------
+
+const char *channelDescribe(LWInstance) noexcept { return describeChannel(); }
+
+void channelEvaluate(LWInstance inst, const LWChannelAccess *access) noexcept {
+    try {
+        if (inst) evaluateChannel(moduleState(), *asInstance(inst), access);
+    } catch (...) {
+    }
+}
+
+unsigned int channelFlagsEntry(LWInstance) noexcept { return 0u; }
+
+// ---- The morph handler's entries -----------------------------------------------------------
+
+const char *morphDescribe(LWInstance) noexcept { return describeMorph(); }
+
+LWError morphNewTimeEntry(LWInstance inst, LWFrame frame, LWTime time) noexcept {
+    try {
+        return inst ? morphNewTime(moduleState(), *asInstance(inst), frame, time) : nullptr;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+void morphEvaluateEntry(LWInstance inst, LWDisplacementAccess *access) noexcept {
+    try {
+        if (inst) morphEvaluate(moduleState(), *asInstance(inst), access);
+    } catch (...) {
+    }
+}
+
+unsigned int morphFlagsEntry(LWInstance inst) noexcept { return inst ? morphFlags(*asInstance(inst)) : 0u; }
+
+// The instance entries every handler kind shares; create makes an instance of `kind`.
+template <InstanceKind kind>
+void fillInstanceFuncs(int version, LWInstanceFuncs &inst, LWItemFuncs *item, const char *(*describe)(LWInstance)) {
+    inst.create = instanceCreate<kind>;
+    inst.destroy = motionDestroy;
+    inst.copy = motionCopy;
+    inst.load = motionLoad;
+    inst.save = motionSave;
+    if (version > 1) inst.descln = describe;
+    if (version > 2 && item) {
+        item->useItems = motionUseItems;
+        item->changeID = motionChangeId;
+    }
+}
+
+enum class Binding { Motion, Channel, Morph };
+
+// Steps shared by the handler activations; the motion handler acquires "ExpressEval", the
+// others look it up transiently. The morph handler binds fewer services and reports nothing.
+int bindHandlerServices(int version, GlobalFunc global, Binding binding) {
+    const int evaluatorMode = binding == Binding::Motion ? GFUSE_ACQUIRE : GFUSE_TRANSIENT;
+    const bool morph = binding == Binding::Morph;
     ModuleState &state = moduleState();
     if (global)
         if (const auto *product = lookup<unsigned int>(global, LWPRODUCTINFO_GLOBAL)) adapterState().productInfo = *product;
@@ -117,17 +172,19 @@ int bindHandlerServices(int version, GlobalFunc global) {
     host.sceneInfo = lookup<LWSceneInfo>(global, LWSCENEINFO_GLOBAL);
     host.messages = lookup<LWMessageFuncs>(global, LWMESSAGEFUNCS_GLOBAL);
     host.lightInfo = lookup<LWLightInfo>(global, LWLIGHTINFO_GLOBAL);
-    host.boneInfo = lookup<LWBoneInfo>(global, LWBONEINFO_GLOBAL);
-    host.cameraInfo = lookup<LWCameraInfo>(global, LWCAMERAINFO_GLOBAL);
+    if (!morph) {  // the morph handler leaves these as an earlier activation bound them
+        host.boneInfo = lookup<LWBoneInfo>(global, LWBONEINFO_GLOBAL);
+        host.cameraInfo = lookup<LWCameraInfo>(global, LWCAMERAINFO_GLOBAL);
+    }
     host.channelInfo = lookup<LWChannelInfo>(global, LWCHANNELINFO_GLOBAL);
     host.envelopeFuncs = lookup<LWEnvelopeFuncs>(global, LWENVELOPEFUNCS_GLOBAL);
     state.textureHooks.destroyTexture = destroyTexture;
 
     readOptions(state, global);
 
-    host.expressEval = lookup<ExpressEvalFuncs>(global, EXPRESSEVAL_GLOBAL, GFUSE_ACQUIRE);
+    host.expressEval = lookup<ExpressEvalFuncs>(global, EXPRESSEVAL_GLOBAL, evaluatorMode);
     if (!host.expressEval) {
-        if (host.messages && host.messages->error) host.messages->error(kNoEvaluator1, kNoEvaluator2);
+        if (!morph && host.messages && host.messages->error) host.messages->error(kNoEvaluator1, kNoEvaluator2);
         return AFUNC_BADGLOBAL;
     }
     if (!host.itemInfo || !host.sceneInfo || !host.messages || !host.lightInfo || !host.objectInfo ||
@@ -137,24 +194,36 @@ int bindHandlerServices(int version, GlobalFunc global) {
 }
 
 int activateMotionHandlerImpl(int version, GlobalFunc global, void *local) {
-    const int status = bindHandlerServices(version, global);
+    const int status = bindHandlerServices(version, global, Binding::Motion);
     if (status != AFUNC_OK) return status;
     auto *handler = static_cast<LWItemMotionHandler *>(local);
     if (!handler || !handler->inst) return AFUNC_BADLOCAL;
-
-    LWInstanceFuncs &inst = *handler->inst;
-    inst.create = motionCreate;
-    inst.destroy = motionDestroy;
-    inst.copy = motionCopy;
-    inst.load = motionLoad;
-    inst.save = motionSave;
-    if (version > 1) inst.descln = motionDescribe;
-    if (version > 2 && handler->item) {
-        handler->item->useItems = motionUseItems;
-        handler->item->changeID = motionChangeId;
-    }
+    fillInstanceFuncs<InstanceKind::Motion>(version, *handler->inst, handler->item, motionDescribe);
     handler->evaluate = motionEvaluate;
     handler->flags = motionFlagsEntry;
+    return AFUNC_OK;
+}
+
+int activateChannelHandlerImpl(int version, GlobalFunc global, void *local) {
+    const int status = bindHandlerServices(version, global, Binding::Channel);
+    if (status != AFUNC_OK) return status;
+    auto *handler = static_cast<LWChannelHandler *>(local);
+    if (!handler || !handler->inst) return AFUNC_BADLOCAL;
+    fillInstanceFuncs<InstanceKind::Channel>(version, *handler->inst, handler->item, channelDescribe);
+    handler->evaluate = channelEvaluate;
+    handler->flags = channelFlagsEntry;
+    return AFUNC_OK;
+}
+
+int activateMorphHandlerImpl(int version, GlobalFunc global, void *local) {
+    const int status = bindHandlerServices(version, global, Binding::Morph);
+    if (status != AFUNC_OK) return status;
+    auto *handler = static_cast<LWDisplacementHandler *>(local);
+    if (!handler || !handler->inst) return AFUNC_BADLOCAL;
+    fillInstanceFuncs<InstanceKind::Morph>(version, *handler->inst, handler->item, morphDescribe);
+    handler->newTime = morphNewTimeEntry;
+    handler->evaluate = morphEvaluateEntry;
+    handler->flags = morphFlagsEntry;
     return AFUNC_OK;
 }
 
@@ -178,19 +247,57 @@ int motionHandlerEntry(int version, GlobalFunc global, void *local, void *server
     }
 }
 
-int motionInterfaceEntry(int version, GlobalFunc global, void *local, void *serverData) noexcept {
+int channelHandlerEntry(int version, GlobalFunc global, void *local, void *) noexcept {
     try {
-        return activateMotionInterface(version, global, local, serverData);
+        return activateChannelHandlerImpl(version, global, local);
     } catch (...) {
         return AFUNC_BADLOCAL;
     }
 }
 
-// Servers of the module, in the order the host lists them. The channel handler, the Layout
-// commands and the morph handler join this table as they are built.
+int morphHandlerEntry(int version, GlobalFunc global, void *local, void *) noexcept {
+    try {
+        return activateMorphHandlerImpl(version, global, local);
+    } catch (...) {
+        return AFUNC_BADLOCAL;
+    }
+}
+
+// The three interface classes share one activation: the instance is the local record.
+int interfaceEntry(int version, GlobalFunc global, void *local, void *serverData) noexcept {
+    try {
+        return activateInterface(version, global, local, serverData);
+    } catch (...) {
+        return AFUNC_BADLOCAL;
+    }
+}
+
+template <int (*command)(ModuleState &, GlobalFunc)>
+int genericEntry(int, GlobalFunc global, void *, void *) noexcept {
+    try {
+        return command(moduleState(), global);
+    } catch (...) {
+        return AFUNC_BADLOCAL;
+    }
+}
+
+// Servers of the module, in the order the host lists them. The commands of the freeze tool and
+// the scene tools join this table as they are built.
 ServerRecord gServers[] = {
     {LWITEMMOTION_HCLASS, "Vantrix", motionHandlerEntry},
-    {LWITEMMOTION_ICLASS, "Vantrix", motionInterfaceEntry},
+    {LWITEMMOTION_ICLASS, "Vantrix", interfaceEntry},
+    {LWCHANNEL_HCLASS, "Vtx_Channeler", channelHandlerEntry},
+    {LWCHANNEL_ICLASS, "Vtx_Channeler", interfaceEntry},
+    {LWLAYOUTGENERIC_CLASS, "*VTX:Enable_Vantrix", genericEntry<enableVantrix>},
+    {LWLAYOUTGENERIC_CLASS, "*VTX:Disable_Vantrix", genericEntry<disableVantrix>},
+    {LWLAYOUTGENERIC_CLASS, "*VTX:Restart_Vtx_Errors", genericEntry<restartErrors>},
+    {LWLAYOUTGENERIC_CLASS, "*VTX:Make_Vtx_Interactive", genericEntry<makeInteractive>},
+    {LWLAYOUTGENERIC_CLASS, "*VTX:Make_Vtx_Not_Interactive", genericEntry<makeNotInteractive>},
+    {LWLAYOUTGENERIC_CLASS, "*VTX:Global_Motion_Access", genericEntry<globalMotionAccess>},
+    {LWLAYOUTGENERIC_CLASS, "*VTX:Global_Morph_Access", genericEntry<globalMorphAccess>},
+    {LWLAYOUTGENERIC_CLASS, "*VTX:Global_Channl_Access", genericEntry<globalChannelAccess>},
+    {LWDISPLACEMENT_HCLASS, "Vantrix_Morph", morphHandlerEntry},
+    {LWDISPLACEMENT_ICLASS, "Vantrix_Morph", interfaceEntry},
     {nullptr, nullptr, nullptr},
 };
 
@@ -242,14 +349,18 @@ void prepareInterface(ModuleState &state, ExprInstance &inst) {
     }
 }
 
-int activateMotionInterface(int, GlobalFunc, void *local, void *) {
+int activateInterface(int, GlobalFunc, void *local, void *) {
     auto *inst = static_cast<ExprInstance *>(local);
     if (!inst) return AFUNC_BADLOCAL;
     ModuleState &state = moduleState();
     bool known = false;
     for (ExprInstance *i = state.instances; i && !known; i = i->next) known = i == inst;
     if (!known) return AFUNC_BADLOCAL;
-    prepareInterface(state, *inst);
+    return openInterface(state, *inst);
+}
+
+int openInterface(ModuleState &state, ExprInstance &inst) {
+    prepareInterface(state, inst);
     // The instance editor opens here once it is built.
     return AFUNC_OK;
 }

@@ -58,7 +58,8 @@ void readOptions(ModuleState &state, GlobalFunc global);
 // ---- Activation ---------------------------------------------------------------------------
 
 int activateMotionHandler(int version, GlobalFunc global, void *local, void *serverData);
-int activateMotionInterface(int version, GlobalFunc global, void *local, void *serverData);
+// The interface classes of the three handler kinds: the local record is the instance.
+int activateInterface(int version, GlobalFunc global, void *local, void *serverData);
 // The bookkeeping of an interface activation on `inst` before the editor opens.
 void prepareInterface(ModuleState &state, ExprInstance &inst);
 
@@ -70,6 +71,32 @@ const LWItemID *usedItems(ModuleState &state, ExprInstance &inst);
 void idChanged(ModuleState &state, ExprInstance &inst);
 unsigned int motionFlags(const ExprInstance &inst);
 const char *describeMotion();
+
+// ---- Channel handler ----------------------------------------------------------------------
+
+void evaluateChannel(ModuleState &state, ExprInstance &inst, const LWChannelAccess *access);
+const char *describeChannel();
+
+// ---- Morph handler ------------------------------------------------------------------------
+
+LWError morphNewTime(ModuleState &state, ExprInstance &inst, int frame, double time);
+void morphEvaluate(ModuleState &state, ExprInstance &inst, LWDisplacementAccess *access);
+unsigned int morphFlags(const ExprInstance &inst);
+const char *describeMorph();
+
+// ---- Layout commands ----------------------------------------------------------------------
+
+// Each returns the status the host receives; messages go through "Info Messages".
+int enableVantrix(ModuleState &state, GlobalFunc global);
+int disableVantrix(ModuleState &state, GlobalFunc global);
+int restartErrors(ModuleState &state, GlobalFunc global);
+int makeInteractive(ModuleState &state, GlobalFunc global);
+int makeNotInteractive(ModuleState &state, GlobalFunc global);
+int globalMotionAccess(ModuleState &state, GlobalFunc global);
+int globalMorphAccess(ModuleState &state, GlobalFunc global);
+int globalChannelAccess(ModuleState &state, GlobalFunc global);
+// Brings `inst` to the head of the list with the interface's bookkeeping and opens the editor.
+int openInterface(ModuleState &state, ExprInstance &inst);
 
 }  // namespace vantrix
 

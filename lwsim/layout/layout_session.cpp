@@ -1,5 +1,7 @@
 #include "lwsim/layout/layout_session.h"
 
+#include "lwsim/layout/loaded_layer.h"
+
 #include "lwhost/module.h"
 #include "lwsim/formats/lwo/lwo_reader.h"
 #include "lwsim/formats/lws/block_state.h"
@@ -17,19 +19,6 @@
 namespace lwsim {
 
 namespace {
-
-// Point and polygon counts of the layer an object loaded (the mesh itself is not kept).
-class LayerCounts : public MeshRef {
-public:
-    LayerCounts(int points, int polygons) : points_(points), polygons_(polygons) {}
-    int numPoints() const override { return points_; }
-    int numPolygons() const override { return polygons_; }
-
-private:
-    int points_, polygons_;
-};
-
-int clampCount(size_t n) { return n > size_t(INT32_MAX) ? INT32_MAX : int(n); }
 
 int classVersion(HandlerClass cls) {
     switch (cls) {
@@ -239,8 +228,9 @@ bool LayoutSession::loadScene(const std::string &path, SceneError &error) {
         const lwo::Layer *layer = r.mesh->findLayer(object.object().layer - 1);
         if (!layer && r.mesh->layers.size() == 1) layer = &r.mesh->layers.front();
         if (!layer) return;
+        const auto index = static_cast<size_t>(layer - r.mesh->layers.data());
         ObjectSettings s = object.object();
-        s.mesh = std::make_shared<LayerCounts>(clampCount(layer->points.size()), clampCount(layer->polygons.size()));
+        s.mesh = loadedLayer(std::move(*r.mesh), index);
         object.setObject(std::move(s));
     };
     lws::ReadResult result = lws::readScene(*scene_, path, options);

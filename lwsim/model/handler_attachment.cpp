@@ -115,4 +115,14 @@ void HandlerAttachment::evaluateChannel(const LWChannelAccess *access) {
     if (class_ == HandlerClass::Channel && records_->channel.evaluate) records_->channel.evaluate(instance_, access);
 }
 
+LWError HandlerAttachment::newTime(LWFrame frame, LWTime t) {
+    if (class_ != HandlerClass::Displacement || !records_->displacement.newTime) return nullptr;
+    return records_->displacement.newTime(instance_, frame, t);
+}
+
+void HandlerAttachment::evaluateDisplacement(LWDisplacementAccess *access) {
+    if (class_ == HandlerClass::Displacement && records_->displacement.evaluate)
+        records_->displacement.evaluate(instance_, access);
+}
+
 }  // namespace lwsim

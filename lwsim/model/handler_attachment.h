@@ -56,6 +56,8 @@ public:
     unsigned int flags();
     void evaluateMotion(const LWItemMotionAccess *access);
     void evaluateChannel(const LWChannelAccess *access);
+    LWError newTime(LWFrame frame, LWTime t);
+    void evaluateDisplacement(LWDisplacementAccess *access);
 
     bool enabled = true;  // a disabled handler is kept and saved but not evaluated
 

@@ -127,6 +127,10 @@ public:
     // axes in world space), 5 rotation, 6 scaling, 7 pivot, 8 world position, 9-11 the world
     // axes in the item's frame, 12 pivot rotation.
     Vec3 param(const Item *item, int code, double t);
+    // The points of an object's mesh at time t, in scan order and in the object's own frame,
+    // after its displacement handlers moved them (base positions without handlers or mesh:
+    // empty). A handler that asks for world coordinates gets and returns them in world space.
+    std::vector<Vec3> deformedPoints(const Item *object, double t);
 
     FileData *fileData() const { return fileData_.get(); }
     void setFileData(std::unique_ptr<FileData> d) { fileData_ = std::move(d); }

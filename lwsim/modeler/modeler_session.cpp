@@ -15,17 +15,6 @@ namespace {
 ModelerSession *gCurrent = nullptr;
 constexpr int kMaxImageSide = 16384;
 
-static_assert(sizeof(uintptr_t) >= 8, "element ids pack a layer and an index into a pointer");
-constexpr unsigned kIndexBits = 40;  // up to 2^40 elements a layer, 2^24 layers
-
-uintptr_t pack(size_t layer, size_t index) { return (uintptr_t(layer + 1) << kIndexBits) | uintptr_t(index + 1); }
-bool unpack(uintptr_t v, size_t &layer, size_t &index) {
-    const uintptr_t mask = (uintptr_t(1) << kIndexBits) - 1;
-    if ((v >> kIndexBits) == 0 || (v & mask) == 0) return false;
-    layer = size_t(v >> kIndexBits) - 1;
-    index = size_t(v & mask) - 1;
-    return true;
-}
 
 bool equalNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -47,12 +36,6 @@ bool parseNumber(std::string_view s, size_t &out) {
 
 }  // namespace
 
-LWPntID pointId(size_t layer, size_t point) { return reinterpret_cast<LWPntID>(pack(layer, point)); }
-LWPolID polygonId(size_t layer, size_t polygon) { return reinterpret_cast<LWPolID>(pack(layer, polygon)); }
-bool decodePoint(LWPntID id, size_t &layer, size_t &point) { return unpack(reinterpret_cast<uintptr_t>(id), layer, point); }
-bool decodePolygon(LWPolID id, size_t &layer, size_t &polygon) {
-    return unpack(reinterpret_cast<uintptr_t>(id), layer, polygon);
-}
 
 const std::vector<ImageSaver> &imageSavers() {
     static const std::vector<ImageSaver> savers = {
@@ -247,7 +230,7 @@ LWMeshInfoID ModelerSession::layerMesh(size_t layer) {
     for (auto &r : layerRecords_)
         if (r.layer == layer) return &r.info;
     LayerRecord &r = layerRecords_.emplace_back();
-    initMeshInfo(r, *this, layer);
+    initMeshInfo(r, mesh_, layer);
     return &r.info;
 }
 

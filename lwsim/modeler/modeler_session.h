@@ -10,6 +10,7 @@
 #include "lwhost/modeler.h"
 #include "lwsim/formats/images/image.h"
 #include "lwsim/formats/lwo/mesh.h"
+#include "lwsim/formats/lwo/mesh_info.h"
 #include "lwsim/runtime/host.h"
 
 #include <deque>
@@ -109,10 +110,5 @@ private:
     ModelerSession *previous_ = nullptr;
 };
 
-// Point and polygon ids of the session's records: layer index and element index, both + 1.
-LWPntID pointId(size_t layer, size_t point);
-LWPolID polygonId(size_t layer, size_t polygon);
-bool decodePoint(LWPntID id, size_t &layer, size_t &point);
-bool decodePolygon(LWPolID id, size_t &layer, size_t &polygon);
 
 }  // namespace lwsim

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -179,6 +180,55 @@ TEST(PlayItemFunctions, ShowcaseItemsFollowLagAndMirrorTheSatellite) {
     }
     // Something moves: the Chaser has gone round by the last frame.
     EXPECT_GT(std::fabs(at(30, "Chaser")[2] - at(0, "Chaser")[2]), 1.0);
+}
+
+// The paths showcase of make demo: Follower keeps two units of path behind the Leader going
+// round its loop and Caboose one and a half behind the Follower; Jitter wanders by noise about
+// (6, 1, 0); Buoy bobs by the turbulence in the Leader's frame; Rewind plays the Leader's last
+// half loop backwards at half speed, 3 units up; Grower blends its size from 0.2 to 1 in 2 s.
+TEST(PlayItemFunctions, ShowcaseFollowersKeepTheirPathDistanceAndTheNoisyItemsMove) {
+    TempDir dir;
+    const lwtest::ProgramResult r = play(dir, env("LW_SOURCE_DIR") + "/examples/paths.lws", "0:120:5");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const auto got = rows(r.out);
+    auto at = [&](int frame, const char *item) {
+        const std::string key = std::to_string(frame) + " " + item;
+        EXPECT_TRUE(got.count(key)) << key << "\n" << r.out;
+        return got.count(key) ? got.at(key) : std::vector<double>(9, 0.0);
+    };
+    auto gap = [](const std::vector<double> &a, const std::vector<double> &b) {
+        return std::sqrt(std::pow(a[0] - b[0], 2) + std::pow(a[1] - b[1], 2) + std::pow(a[2] - b[2], 2));
+    };
+    std::vector<double> jitter, buoy;
+    for (int f = 0; f <= 120; f += 5) {
+        const std::vector<double> leader = at(f, "Leader"), follower = at(f, "Follower"), caboose = at(f, "Caboose");
+        // On the loop of radius 4; a path of 2 units on it spans a chord a little shorter.
+        EXPECT_NEAR(std::hypot(follower[0], follower[2]), 4.0, 0.05) << f;
+        if (f >= 30) {
+            EXPECT_GT(gap(leader, follower), 1.9) << f;
+            EXPECT_LT(gap(leader, follower), 2.02) << f;
+            EXPECT_GT(gap(follower, caboose), 1.42) << f;
+            EXPECT_LT(gap(follower, caboose), 1.52) << f;
+        }
+        const std::vector<double> j = at(f, "Jitter"), b = at(f, "Buoy");
+        EXPECT_LT(std::fabs(j[0] - 6.0), 1.0) << f;
+        EXPECT_LT(std::fabs(j[1] - 1.0), 1.0) << f;
+        EXPECT_GE(b[1], 0.0) << f;
+        jitter.push_back(j[0]);
+        buoy.push_back(b[1]);
+        // Rewind at t shows the Leader at 4 - 2 phase, phase the fraction of t / 2.
+        const std::vector<double> rewind = at(f, "Rewind"), was = at(120 - f % 60, "Leader");
+        EXPECT_NEAR(rewind[0], was[0], 1e-5) << f;
+        EXPECT_NEAR(rewind[1], was[1] + 3, 1e-5) << f;
+        EXPECT_NEAR(rewind[2], was[2], 1e-5) << f;
+        EXPECT_NEAR(at(f, "Grower")[6], 0.2 + 0.8 * std::min(f / 60.0, 1.0), 1e-5) << f;
+    }
+    auto spread = [](const std::vector<double> &v) {
+        return *std::max_element(v.begin(), v.end()) - *std::min_element(v.begin(), v.end());
+    };
+    EXPECT_GT(spread(jitter), 0.1);
+    EXPECT_GT(spread(buoy), 0.1);
 }
 
 }  // namespace

@@ -135,6 +135,39 @@ TEST(EndToEnd, SharedBlocksAreWrittenOnceAndSurviveTheRoundTrip) {
     EXPECT_EQ(readFile(twice), saved);
 }
 
+// Channel instances inside the envelopes of the channels they drive: they play, and a save
+// writes their blocks back inside the same envelopes.
+TEST(EndToEnd, ChannelExpressionsPlayAndAreSavedInTheirEnvelopes) {
+    TempDir dir;
+    const std::string mods = modules(dir, {"vantrix.p", "equation.p"});
+    const std::string scene = env("LW_SOURCE_DIR") + "/examples/channels.lws";
+    const lwtest::ProgramResult r = run(dir, {"play", scene, "--modules", mods, "--csv", "--frames", "0:30:10"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto got = rows(r.out);
+    struct Case {
+        const char *row;
+        int channel;
+        double value;
+    };
+    const double t10 = 10.0 / 30.0, t20 = 20.0 / 30.0;
+    const Case cases[] = {
+        {"10 Bouncer", 1, std::fabs(std::sin(t10 * 3)) * 2},   // Y: abs(sin(t*3))*2
+        {"20 Bouncer", 1, std::fabs(std::sin(t20 * 3)) * 2},
+        {"0 Bouncer", 0, -1.0 + 3},                            // X: the pendulum a quarter second earlier, + 3
+        {"20 Bouncer", 0, (-1.0 + 2 * (t20 - 0.25)) + 3},     // the pendulum runs -1 to 1 in one second
+        {"10 Bouncer", 7, (0.5 + 0.75 * t10) * 2},             // YS: #def*2 within 0.5 .. 3
+        {"30 Bouncer", 7, 2.5},
+        {"10 Pendulum", 0, -1.0 + 2 * t10},                    // keyed, no instance
+    };
+    for (const Case &k : cases) {
+        ASSERT_TRUE(got.count(k.row)) << k.row << "\n" << r.out;
+        EXPECT_NEAR(got.at(k.row)[size_t(k.channel)], k.value, 1e-5) << k.row << " channel " << k.channel;
+    }
+    const std::string out = (dir.path() / "saved.lws").string();
+    ASSERT_EQ(run(dir, {"save", scene, "-o", out, "--modules", mods}).status, 0);
+    EXPECT_EQ(readFile(out), readFile(scene));
+}
+
 TEST(EndToEnd, WithoutTheEvaluatorItemsKeepTheirKeyedMotion) {
     TempDir dir;
     const std::string mods = modules(dir, {"vantrix.p"});

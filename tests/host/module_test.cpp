@@ -17,8 +17,22 @@ TEST(Module, DescriptorAndServerTable) {
     ASSERT_NE(_mod_descrip.startup, nullptr);
     EXPECT_EQ(_mod_descrip.startup(), reinterpret_cast<void *>(4));
     ASSERT_NE(_mod_descrip.shutdown, nullptr);
-    const std::vector<std::pair<std::string, std::string>> expected = {{"ItemMotionHandler", "Vantrix"},
-                                                                       {"ItemMotionInterface", "Vantrix"}};
+    // The host's order; servers whose work is not built yet are left out of the table.
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"ItemMotionHandler", "Vantrix"},
+        {"ItemMotionInterface", "Vantrix"},
+        {"ChannelHandler", "Vtx_Channeler"},
+        {"ChannelInterface", "Vtx_Channeler"},
+        {"LayoutGeneric", "*VTX:Enable_Vantrix"},
+        {"LayoutGeneric", "*VTX:Disable_Vantrix"},
+        {"LayoutGeneric", "*VTX:Restart_Vtx_Errors"},
+        {"LayoutGeneric", "*VTX:Make_Vtx_Interactive"},
+        {"LayoutGeneric", "*VTX:Make_Vtx_Not_Interactive"},
+        {"LayoutGeneric", "*VTX:Global_Motion_Access"},
+        {"LayoutGeneric", "*VTX:Global_Morph_Access"},
+        {"LayoutGeneric", "*VTX:Global_Channl_Access"},
+        {"DisplacementHandler", "Vantrix_Morph"},
+        {"DisplacementInterface", "Vantrix_Morph"}};
     std::vector<std::pair<std::string, std::string>> got;
     for (const ServerRecord *s = _mod_descrip.servers; s->className; ++s) {
         EXPECT_NE(s->activate, nullptr) << s->name;

@@ -1,4 +1,4 @@
-#include "lwsim/modeler/records.h"
+#include "lwsim/formats/lwo/mesh_info.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,17 +1,30 @@
 // "Mesh info" of one layer: scans, positions, vertex maps and polygon tags.
-#include "lwsim/modeler/modeler_session.h"
-#include "lwsim/modeler/records.h"
+#include "lwsim/formats/lwo/mesh_info.h"
+
+#include "lwsim/runtime/c_boundary.h"
 
 namespace lwsim {
 
 namespace {
 
+static_assert(sizeof(uintptr_t) >= 8, "element ids pack a layer and an index into a pointer");
+constexpr unsigned kIndexBits = 40;  // up to 2^40 elements a layer, 2^24 layers
+
+uintptr_t pack(size_t layer, size_t index) { return (uintptr_t(layer + 1) << kIndexBits) | uintptr_t(index + 1); }
+bool unpack(uintptr_t v, size_t &layer, size_t &index) {
+    const uintptr_t mask = (uintptr_t(1) << kIndexBits) - 1;
+    if ((v >> kIndexBits) == 0 || (v & mask) == 0) return false;
+    layer = size_t(v >> kIndexBits) - 1;
+    index = size_t(v & mask) - 1;
+    return true;
+}
+
 MeshInfoRecord *rec(LWMeshInfoID info) { return info ? static_cast<MeshInfoRecord *>(info->priv) : nullptr; }
 
 const lwo::Layer *layerOf(LWMeshInfoID info) {
     MeshInfoRecord *r = rec(info);
-    if (!r || r->layer >= r->session->mesh().layers.size()) return nullptr;
-    return &r->session->mesh().layers[r->layer];
+    if (!r || !r->mesh || r->layer >= r->mesh->layers.size()) return nullptr;
+    return &r->mesh->layers[r->layer];
 }
 
 bool point(LWMeshInfoID info, LWPntID id, uint32_t &index) {
@@ -178,13 +191,20 @@ namespace {
 const char *polTag(LWMeshInfoID info, LWPolID pol, LWID tagType) {
     return guard<const char *>(nullptr, [&]() -> const char * {
         const auto *p = polygon(info, pol);
-        return p ? polygonTag(rec(info)->session->mesh(), *p, tagType) : nullptr;
+        return p ? polygonTag(*rec(info)->mesh, *p, tagType) : nullptr;
     });
 }
 }  // namespace
 
-void initMeshInfo(MeshInfoRecord &record, ModelerSession &session, size_t layer) {
-    record.session = &session;
+LWPntID pointId(size_t layer, size_t point) { return reinterpret_cast<LWPntID>(pack(layer, point)); }
+LWPolID polygonId(size_t layer, size_t polygon) { return reinterpret_cast<LWPolID>(pack(layer, polygon)); }
+bool decodePoint(LWPntID id, size_t &layer, size_t &point) { return unpack(reinterpret_cast<uintptr_t>(id), layer, point); }
+bool decodePolygon(LWPolID id, size_t &layer, size_t &polygon) {
+    return unpack(reinterpret_cast<uintptr_t>(id), layer, polygon);
+}
+
+void initMeshInfo(MeshInfoRecord &record, const lwo::Mesh &mesh, size_t layer) {
+    record.mesh = &mesh;
     record.layer = layer;
     record.info = LWMeshInfo{&record,    destroy,    numPoints, numPolygons, scanPoints, scanPolys,
                              pntBasePos, pntVLookup, pntVSelect, pntVGet,    pntVPGet,   numVMaps,
