@@ -22,6 +22,8 @@ struct ConsoleState {
     HANDLE screen = INVALID_HANDLE_VALUE;  // the program's own
     DWORD savedInputMode = 0;
     std::atomic<bool> active{false};
+    Key repeated;          // a held key the console reported once for several presses
+    WORD repeatsLeft = 0;
 };
 ConsoleState g_console;
 
@@ -51,6 +53,15 @@ LONG WINAPI onCrash(EXCEPTION_POINTERS *) {
     giveBack();
     removePendingTempFile();
     return EXCEPTION_CONTINUE_SEARCH;
+}
+
+// The key of a press; a record that stands for several presses leaves the rest pending.
+Key pressed(const KEY_EVENT_RECORD &record, Key key) {
+    if (record.wRepeatCount > 1) {
+        g_console.repeated = key;
+        g_console.repeatsLeft = WORD(record.wRepeatCount - 1);
+    }
+    return key;
 }
 
 HANDLE handleOf(int fd) { return reinterpret_cast<HANDLE>(::_get_osfhandle(fd)); }
@@ -129,6 +140,10 @@ void TerminalConsole::present() { draw(false); }
 
 Key TerminalConsole::readKey() {
     present();
+    if (g_console.repeatsLeft > 0) {
+        --g_console.repeatsLeft;
+        return g_console.repeated;
+    }
     char16_t highSurrogate = 0;
     while (true) {
         INPUT_RECORD record{};
@@ -142,7 +157,7 @@ Key TerminalConsole::readKey() {
         if (record.EventType != KEY_EVENT || !record.Event.KeyEvent.bKeyDown) continue;
         const KEY_EVENT_RECORD &key = record.Event.KeyEvent;
         for (const VirtualKey &v : kVirtualKeys)
-            if (key.wVirtualKeyCode == v.code) return Key{v.kind, 0};
+            if (key.wVirtualKeyCode == v.code) return pressed(key, Key{v.kind, 0});
         const char16_t unit = char16_t(key.uChar.UnicodeChar);
         if (unit == 0) continue;  // Shift, Ctrl and the other keys that type nothing
         if (unit >= 0xD800 && unit <= 0xDBFF) {
@@ -152,10 +167,10 @@ Key TerminalConsole::readKey() {
         if (unit >= 0xDC00 && unit <= 0xDFFF) {
             if (!highSurrogate) continue;
             const char32_t c = 0x10000 + ((char32_t(highSurrogate) - 0xD800) << 10) + (char32_t(unit) - 0xDC00);
-            return Key::character(c);
+            return pressed(key, Key::character(c));
         }
-        if (unit < 0x20) return Key{Key::Other, unit};
-        return Key::character(unit);
+        if (unit < 0x20) return pressed(key, Key{Key::Other, unit});
+        return pressed(key, Key::character(unit));
     }
 }
 
