@@ -1,4 +1,4 @@
-// PNG without libpng (the Windows build): written through the stored-block encoder; reading
+// PNG without libpng and zlib (the Windows build): written through the stored-block encoder; reading
 // PNG files is left to builds with libpng.
 #include "lwsim/formats/images/atomic_file.h"
 #include "lwsim/formats/images/image.h"
