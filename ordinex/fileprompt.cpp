@@ -227,7 +227,7 @@ Completion completeName(const std::string &input, const std::string &directory, 
             completion.candidates.push_back(name + "/");
             continue;
         }
-        const bool executable = it->is_regular_file(typeError) && ::access(it->path().c_str(), X_OK) == 0;
+        const bool executable = isExecutableFile(it->path().string());
         if (filterMatches(filter, name, executable)) completion.candidates.push_back(name);
     }
     std::sort(completion.candidates.begin(), completion.candidates.end());

@@ -13,9 +13,9 @@
 #include <iostream>
 #include <string>
 #include <unistd.h>
-#include <vector>
 
 #include "ordinex/config.h"
+#include "ordinex/process.h"
 #include "ordinex/run.h"
 #include "ordinex/scriptconsole.h"
 #include "ordinex/terminal.h"
@@ -29,15 +29,6 @@ void onEndingSignal(int sig) {
     ordinex::removePendingTempFile();
     ::signal(sig, SIG_DFL);
     ::raise(sig);
-}
-
-std::string currentDirectory() {
-    std::vector<char> buffer(4096);
-    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-        if (buffer.size() >= (1u << 20)) return ".";
-        buffer.resize(buffer.size() * 2);
-    }
-    return buffer.data();
 }
 
 std::string environment(const char *name) {
@@ -74,7 +65,7 @@ int main(int argc, char **argv) {
                 }
             }
             setup.editorReadsNull = true;
-            for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::signal(sig, onEndingSignal);
+            handleEndingSignals(onEndingSignal);
             ScriptConsole console(script == "-" ? std::cin : file, std::cout);
             return runOrdinex(console, setup);
         }

@@ -3,9 +3,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/files.h"
 
 namespace ordinex {
 
@@ -35,15 +35,15 @@ std::vector<std::string_view> splitLines(std::string_view text) {
 
 std::string readFileOrEmpty(const std::string &path) {
     std::string bytes;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = lwplatform::openForReading(path);
     if (fd < 0) return bytes;
-    struct stat st {};
+    std::uint64_t size = 0;
     // A FIFO or device could block or never end: only regular files are read.
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (!lwplatform::regularFileSize(fd, size)) {
         ::close(fd);
         return bytes;
     }
-    bytes.resize(static_cast<size_t>(st.st_size));
+    bytes.resize(static_cast<size_t>(size));
     size_t done = 0;
     while (true) {
         if (done == bytes.size()) bytes.resize(bytes.size() + 65536);  // the file grew
@@ -80,8 +80,8 @@ std::string writeFileAtomically(const std::string &path, std::string_view bytes)
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = dir + "/." + base + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        temp = dir + "/." + base + ".tmp" + std::to_string(lwplatform::processId()) + "-" + std::to_string(attempt);
+        fd = lwplatform::createNewFile(temp);
         if (fd < 0 && errno != EEXIST) return describe(path, errno);
     }
     if (fd < 0) return describe(path, EEXIST);
@@ -97,9 +97,9 @@ std::string writeFileAtomically(const std::string &path, std::string_view bytes)
         if (n < 0) err = errno;
         else done += static_cast<size_t>(n);
     }
-    if (err == 0 && ::fsync(fd) != 0) err = errno;
+    if (err == 0) err = lwplatform::syncToDisk(fd);
     if (::close(fd) != 0 && err == 0) err = errno;
-    if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
+    if (err == 0) err = lwplatform::replaceFile(temp, path);
     if (err != 0) ::unlink(temp.c_str());
     g_pendingSet.store(false);
     return err == 0 ? std::string() : describe(path, err);

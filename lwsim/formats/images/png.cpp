@@ -9,7 +9,6 @@
 #include <zlib.h>
 
 #include <csetjmp>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -105,16 +104,6 @@ std::optional<Image> readPng(const std::string &path, std::string &error) {
         return std::nullopt;
     }
     return image;
-}
-
-std::optional<Image> readImage(const std::string &path, std::string &error) {
-    std::string ext = path.size() >= 4 ? path.substr(path.size() - 4) : "";
-    for (char &c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
-    if (ext == ".bmp") return readBmp(path, error);
-    if (ext == ".tga") return readTga(path, error);
-    if (ext == ".png") return readPng(path, error);
-    error = path + ": unknown image type";
-    return std::nullopt;
 }
 
 }  // namespace lwsim::images
