@@ -9,6 +9,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "ordinex/editor.h"
+#include "ordinex/endings.h"
 #include "ordinex/textfile.h"
 #include "ordinex/utf8.h"
 
@@ -70,8 +72,10 @@ void takeOver() noexcept {
 // Installed with SA_RESETHAND | SA_NODEFER: the signal raised again takes its default course.
 void onEndingSignal(int sig) {
     const int savedErrno = errno;
+    endEditorFor(sig);
     giveBack();
     removePendingTempFile();
+    endIfInterruptHasStatus(sig);
     ::raise(sig);
     errno = savedErrno;
 }

@@ -22,7 +22,10 @@ inline void appendLine(std::string &out, std::string_view line) {
 }
 
 // Writes bytes to a temporary file beside `path` and renames it into place, so `path` is
-// never half-written. Returns an empty text on success, else what went wrong.
+// never half-written. Only a regular file (or nothing) is replaced: a FIFO or character
+// device (/dev/null, /dev/stdout) takes the bytes directly, a folder or other node is
+// refused, and through a symbolic link the file it points to is replaced in its own folder.
+// Returns an empty text on success, else what went wrong.
 std::string writeFileAtomically(const std::string &path, std::string_view bytes);
 
 // Removes the temporary file of a write in progress; safe to call from a signal handler.

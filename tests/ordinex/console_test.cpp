@@ -135,13 +135,19 @@ TEST(Screens, BoneQuestionHighlightsOneChoice) {
         Screen screen;
         drawBoneQuestion(screen, yes);
         const std::string question = "Do you wish to sort bones as well? ";
-        EXPECT_EQ(screen.find(10, question + "YES NO"), 2);
+        // The choice Enter takes is shown by markers and emphasis as well as by colour.
+        EXPECT_EQ(screen.find(10, question + (yes ? "> YES <   NO  " : "  YES   > NO <")), 2) << screen.rowText(10);
         EXPECT_EQ(screen.at(2, 10).fg, Blue);
-        const int yesCol = 2 + static_cast<int>(question.size());
-        const Cell lit{U' ', White, Red}, dim{U' ', DarkGrey, LightGrey};
-        const Cell &yesCell = screen.at(yesCol, 10), &noCell = screen.at(yesCol + 4, 10);
-        EXPECT_EQ(std::make_pair(yesCell.fg, yesCell.bg), yes ? std::make_pair(lit.fg, lit.bg) : std::make_pair(dim.fg, dim.bg));
-        EXPECT_EQ(std::make_pair(noCell.fg, noCell.bg), yes ? std::make_pair(dim.fg, dim.bg) : std::make_pair(lit.fg, lit.bg));
+        const int yesCol = 2 + static_cast<int>(question.size()) + 2, noCol = yesCol + 8;
+        const Cell &yesCell = screen.at(yesCol, 10), &noCell = screen.at(noCol, 10);
+        EXPECT_EQ(yesCell.ch, U'Y');
+        EXPECT_EQ(noCell.ch, U'N');
+        const auto look = [](const Cell &c) { return std::make_tuple(c.fg, c.bg, c.attributes); };
+        const auto lit = std::make_tuple(uint8_t{White}, uint8_t{Red}, uint8_t{Emphasis});
+        const auto dim = std::make_tuple(uint8_t{DarkGrey}, uint8_t{LightGrey}, uint8_t{Plain});
+        EXPECT_EQ(look(yesCell), yes ? lit : dim);
+        EXPECT_EQ(look(noCell), yes ? dim : lit);
+        EXPECT_EQ(screen.at(yesCol - 2, 10).attributes, yes ? Emphasis : Plain);  // the marker too
     }
 }
 

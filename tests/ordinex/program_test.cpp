@@ -93,9 +93,10 @@ TEST_F(ProgramTest, ScriptedRunOnARealScene) {
     EXPECT_FALSE(std::filesystem::exists(dir / "home/Edit.me"));
     EXPECT_EQ(readFileOrEmpty(dir / "home/Ordx32.ini"), editor + "\r\n" + dir / "scenes" + "\r\n");
 
-    // A second run asks for no editor; the output is replaced whole.
-    EXPECT_EQ(runScripted("n\nx\n", quote(scenePath)), 0);
+    // A second run asks for no editor, asks before replacing the output, and replaces it whole.
+    EXPECT_EQ(runScripted("y\nn\nx\n", quote(scenePath)), 0);
     EXPECT_EQ(readFileOrEmpty(dir / "stdout").find("NOTE:"), std::string::npos);
+    EXPECT_NE(readFileOrEmpty(dir / "stdout").find("Do you wish to replace it? (Y/N)"), std::string::npos);
     EXPECT_EQ(readFileOrEmpty(scenePath), original);
     EXPECT_EQ(readFileOrEmpty(dir / "scenes/QuickDraw v.2.2_Ordx.lws"), output);
 }

@@ -187,6 +187,7 @@ TEST_F(RunTest, TheBoneQuestionsKeys) {
     setup.commandLine = scene("Walk.lws", boneScene());
     storeSettings(editor, "");
     for (const auto &[keys, sorted] : cases) {
+        std::filesystem::remove(dir / "scenes/Walk_Ordx.lws");  // no question whether to replace it
         EXPECT_EQ(run(keys + "\nn\nx\n"), SceneWritten) << keys;
         const bool listedBones = readFileOrEmpty(work("shown.txt")).find(">-<") != std::string::npos;
         EXPECT_EQ(listedBones, sorted) << keys;
