@@ -108,9 +108,14 @@ std::string truncationProblem(const Scene &scene) {
         const std::string_view word = firstWord(last);
         const bool known = isSceneKeyword(word) || last == "}" || word == "EndPlugin" ||
                            (!word.empty() && (word[0] == '-' || (word[0] >= '0' && word[0] <= '9')));
-        if (!known)
+        // A known keyword that ends in a blank lost the values after it.
+        const bool cutAfterBlank = !lines.back().empty() && lines.back().back() == ' ';
+        if (!known || cutAfterBlank)
             return lineName(lines.size() - 1) + ": the file ends inside the line \"" + std::string(last) + "\"";
     }
+    // The host writes the scene's own settings and its lights after the objects.
+    if (!scene.objects.empty() && scene.objectsEnd >= lines.size())
+        return lineName(lines.size() - 1) + ": the scene ends among its objects, before its light section (\"AmbientColor\")";
     return "";
 }
 

@@ -353,6 +353,48 @@ TEST(AtomicWrite, ReplacesWholeOrLeavesTheOldFile) {
     ::unlink(("relative-" + std::to_string(::getpid()) + ".tmp").c_str());
 }
 
+TEST(AtomicWrite, OnlyRegularFilesAreReplaced) {
+    TempDir dir;
+    // A FIFO takes the bytes straight and stays a FIFO.
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
+    const std::string reader = "cat " + dir / "pipe" + " > " + dir / "from-pipe &";
+    ASSERT_EQ(std::system(reader.c_str()), 0);
+    EXPECT_EQ(writeFileAtomically(dir / "pipe", "through the pipe"), "");
+    struct stat st {};
+    ASSERT_EQ(::lstat((dir / "pipe").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    for (int i = 0; i < 200 && readFileOrEmpty(dir / "from-pipe").empty(); ++i) ::usleep(10000);
+    EXPECT_EQ(readFileOrEmpty(dir / "from-pipe"), "through the pipe");
+    // A character device is written into, not replaced (as root, /dev/null would be).
+    EXPECT_EQ(writeFileAtomically("/dev/null", "gone"), "");
+    ASSERT_EQ(::stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    // Through a symbolic link (relative, and through a second one) the file it points to is
+    // replaced; the links stay links and keep pointing at it.
+    ::mkdir((dir / "real").c_str(), 0755);
+    std::ofstream(dir / "real/target.lws") << "old";
+    ::chmod((dir / "real/target.lws").c_str(), 0640);
+    ASSERT_EQ(::symlink("real/target.lws", (dir / "link.lws").c_str()), 0);
+    ASSERT_EQ(::symlink("link.lws", (dir / "link2.lws").c_str()), 0);
+    EXPECT_EQ(writeFileAtomically(dir / "link2.lws", "new"), "");
+    EXPECT_EQ(readFileOrEmpty(dir / "real/target.lws"), "new");
+    ASSERT_EQ(::lstat((dir / "link.lws").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(::lstat((dir / "link2.lws").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(::stat((dir / "real/target.lws").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);  // a replaced file keeps its permissions
+    EXPECT_EQ(entries(dir / "real"), (std::vector<std::string>{"target.lws"}));
+    // A link to a file that is not there yet makes that file.
+    ASSERT_EQ(::symlink("real/new.lws", (dir / "dangling.lws").c_str()), 0);
+    EXPECT_EQ(writeFileAtomically(dir / "dangling.lws", "made"), "");
+    EXPECT_EQ(readFileOrEmpty(dir / "real/new.lws"), "made");
+    // A loop of links is refused.
+    ASSERT_EQ(::symlink("loop-b", (dir / "loop-a").c_str()), 0);
+    ASSERT_EQ(::symlink("loop-a", (dir / "loop-b").c_str()), 0);
+    EXPECT_NE(writeFileAtomically(dir / "loop-a", "x"), "");
+}
+
 TEST(Editor, StartedWithoutAShellAndWaitedFor) {
     TempDir dir;
     // A program whose name a shell would split into two commands.

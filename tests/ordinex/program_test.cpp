@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "fixtures.h"
+#include "ordinex/editor.h"
 
 namespace ordinex {
 namespace {
@@ -124,6 +125,29 @@ TEST_F(ProgramTest, ExitStatusesAndMessages) {
                                   quote(scenePath) + " >/dev/null";
     EXPECT_EQ(exitStatus(std::system(fromStdin.c_str())), 0);
     EXPECT_TRUE(std::filesystem::exists(dir / "scenes/QuickDraw v.2.2_Ordx.lws"));
+}
+
+TEST_F(ProgramTest, HelpVersionAndEditorWithoutATerminal) {
+    const std::string program = quote(ordinexProgram());
+    const std::string out = " >" + quote(dir / "stdout") + " 2>" + quote(dir / "stderr") + " </dev/null";
+    EXPECT_EQ(exitStatus(std::system((program + " --help" + out).c_str())), 0);
+    const std::string help = readFileOrEmpty(dir / "stdout");
+    for (const char *text : {"usage: ordinex [--editor PROGRAM] [SCENE.lws]", "--version", "ORDINEX_SCRIPT",
+                             "ORDINEX_HOME", "exit status", "cursor"})
+        EXPECT_NE(help.find(text), std::string::npos) << text;
+    EXPECT_EQ(exitStatus(std::system((program + " --version" + out).c_str())), 0);
+    EXPECT_EQ(readFileOrEmpty(dir / "stdout"), "ordinex 1.3\n");
+    EXPECT_EQ(exitStatus(std::system((program + " --frobnicate" + out).c_str())), 2);
+    EXPECT_NE(readFileOrEmpty(dir / "stderr").find("unknown option --frobnicate"), std::string::npos);
+    EXPECT_EQ(exitStatus(std::system((program + " --editor no-such-editor-here" + out).c_str())), 2);
+    EXPECT_NE(readFileOrEmpty(dir / "stderr").find("no-such-editor-here"), std::string::npos);
+    EXPECT_EQ(exitStatus(std::system((program + " --editor" + out).c_str())), 2);
+
+    // A stored editor is replaced by the one given, found in PATH by its name.
+    EXPECT_EQ(runScripted("x\n" + editor + "\ny\nx\n", quote(scenePath)), 0);
+    EXPECT_EQ(runScripted("y\nn\nx\n", "--editor true " + quote(scenePath)), 0) << readFileOrEmpty(dir / "stderr");
+    const std::string settings = readFileOrEmpty(dir / "home/Ordx32.ini");
+    EXPECT_EQ(settings.substr(0, settings.find('\r')), findInPath("true"));
 }
 
 // A tmux server of its own, an 80 x 25 window running one command.
