@@ -22,6 +22,7 @@
 #include "ordinex/run.h"
 #include "ordinex/scriptconsole.h"
 #include "ordinex/terminal.h"
+#include "ordinex/terminfo.h"
 #include "ordinex/textfile.h"
 
 namespace {
@@ -156,7 +157,16 @@ int main(int argc, char **argv) {
             std::fprintf(stderr, "ordinex: start me in a terminal (see docs/ordinex.md for scripted runs)\n");
             return 2;
         }
-        TerminalConsole console(STDIN_FILENO, STDOUT_FILENO);
+        const TerminalAbilities abilities =
+            readTerminalAbilities(std::getenv("TERM"), STDOUT_FILENO, localeIsUtf8());
+        if (!abilities.problem.empty()) {
+            std::fprintf(stderr,
+                         "ordinex: %s.\nUse a terminal that can (xterm, screen, tmux, linux), or run without one:\n"
+                         "ORDINEX_SCRIPT=FILE takes the keys and answers from FILE (see ordinex --help).\n",
+                         abilities.problem.c_str());
+            return 2;
+        }
+        TerminalConsole console(STDIN_FILENO, STDOUT_FILENO, abilities);
         return runOrdinex(console, setup);
     } catch (const std::exception &error) {
         // The console is gone by now, so the message lands on the terminal's own screen.

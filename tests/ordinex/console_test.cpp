@@ -13,20 +13,39 @@
 #include "ordinex/keys.h"
 #include "ordinex/screens.h"
 #include "ordinex/terminal.h"
+#include "ordinex/terminfo.h"
 
 namespace ordinex {
 namespace {
 
 using test::TempDir;
 
-std::vector<Key> decode(std::string_view bytes, bool flushAtEnd) {
+std::vector<Key> decode(std::string_view bytes, bool flushAtEnd, bool utf8 = true) {
     KeyDecoder decoder;
+    decoder.setUtf8(utf8);
     std::vector<Key> keys;
-    for (char c : bytes)
-        if (std::optional<Key> key = decoder.feed(static_cast<unsigned char>(c))) keys.push_back(*key);
-    if (flushAtEnd)
-        if (std::optional<Key> key = decoder.flush()) keys.push_back(*key);
+    const auto drain = [&](std::optional<Key> key) {
+        for (; key; key = decoder.takeQueued()) keys.push_back(*key);
+    };
+    for (char c : bytes) drain(decoder.feed(static_cast<unsigned char>(c)));
+    if (flushAtEnd) drain(decoder.flush());
     return keys;
+}
+
+TEST(KeyDecoder, BytesThatAreNotUtf8AreKept) {
+    const Key e9 = Key::character(0xDCE9), a = Key::character('A');
+    const std::pair<std::string, std::vector<Key>> cases[] = {
+        {"\xe9" "A", {e9, a}},  // Latin-1 e-acute, then A
+        {"\xe9\xe9" "A", {e9, e9, a}},
+        {"\xc3" "\r", {Key::character(0xDCC3), {Key::Enter, 0}}},
+        {"\xe9", {e9}},  // cut short, known at the flush
+        {"\xc0\x80", {Key::character(0xDCC0), Key::character(0xDC80)}},  // an overlong NUL
+        {"\xed\xa0\x80", {Key::character(0xDCED), Key::character(0xDCA0), Key::character(0xDC80)}},  // a surrogate
+        {"\xe9\x1b[A", {e9, {Key::Up, 0}}},
+    };
+    for (const auto &[bytes, keys] : cases) EXPECT_EQ(decode(bytes, true), keys) << testing::PrintToString(bytes);
+    // Without UTF-8 every byte from 0x80 on is a key of its own.
+    EXPECT_EQ(decode("\xc3\xa9", true, false), (std::vector<Key>{Key::character(0xDCC3), Key::character(0xDCA9)}));
 }
 
 TEST(KeyDecoder, TerminalBytesBecomeKeys) {
@@ -228,6 +247,33 @@ TEST(Terminal, RendersColoursAndOnlyWhatChanged) {
     EXPECT_NE(diff.find("\x1b[7;1H"), std::string::npos);
 }
 
+TEST(Terminal, AsciiLinesMonochromeEmphasisAndTheCursor) {
+    Screen screen;
+    screen.writeAt(1, 1, "\u250C\u2500\u2550\u25BA\u00E9", Black, LightGrey);
+    screen.writeAt(6, 1, std::string("\xe9"), Black, LightGrey);  // a byte that is not UTF-8
+    screen.setAttributes(Emphasis);
+    screen.writeAt(10, 1, "NO", White, Red);
+    screen.setAttributes(Plain);
+    TerminalAbilities ascii = ansiAbilities();
+    ascii.utf8 = false;
+    std::string out = renderScreen(screen, nullptr, ascii);
+    EXPECT_NE(out.find("+-=>??"), std::string::npos) << out;
+    TerminalAbilities mono = ansiAbilities();
+    mono.colours = false;
+    out = renderScreen(screen, nullptr, mono);
+    EXPECT_NE(out.find("\x1b[0m\x1b[7mNO\x1b[0m "), std::string::npos) << out;
+    EXPECT_EQ(out.find("\x1b[97;41m"), std::string::npos);
+    EXPECT_NE(renderScreen(screen, nullptr).find("\u00E9?"), std::string::npos);  // UTF-8 keeps the e-acute, shows the byte as ?
+
+    // The cursor: hidden, then shown at the insertion point, drawn again only when it moves.
+    EXPECT_NE(renderScreen(screen, nullptr).find("\x1b[?25l"), std::string::npos);
+    Screen field = screen;
+    field.showCursorAt(21, 12);
+    EXPECT_EQ(renderScreen(field, &screen), "\x1b[12;21H\x1b[?25h");
+    EXPECT_EQ(renderScreen(field, &field), "");
+    EXPECT_EQ(windowTooSmallText(40, 10), "The window is 40 x 10; ordinex needs 80 x 25.");
+}
+
 TEST(FilePrompt, FiltersMatchExtensionsInAnyCase) {
     const FileFilter scenes{"Scene Files (*.LWS)", "*.lws"}, all{"All Files (*.*)", "*.*"},
         editors{"Text Editor (*.exe)", "*.exe"};
@@ -239,6 +285,9 @@ TEST(FilePrompt, FiltersMatchExtensionsInAnyCase) {
     EXPECT_TRUE(filterMatches(editors, "notepad.exe", false));
     EXPECT_TRUE(filterMatches(editors, "nano", true));  // programs here have no extension
     EXPECT_FALSE(filterMatches(editors, "notes.txt", false));
+    const FileFilter programs{"Programs", kProgramsPattern};
+    EXPECT_TRUE(filterMatches(programs, "nano", true));
+    EXPECT_FALSE(filterMatches(programs, "notepad.exe", false));
 }
 
 void touch(const std::string &path, mode_t mode = 0644) {

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "fixtures.h"
+#include "tmux.h"
 #include "ordinex/editor.h"
 
 namespace ordinex {
@@ -18,11 +19,9 @@ namespace {
 
 using test::TempDir;
 
-std::string quote(const std::string &text) {
-    std::string out = "'";
-    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
+using test::quote;
+using test::Tmux;
+using test::waitForFile;
 
 std::string ordinexProgram() {
     const char *bin = std::getenv("LW_BIN_DIR");
@@ -148,48 +147,6 @@ TEST_F(ProgramTest, HelpVersionAndEditorWithoutATerminal) {
     EXPECT_EQ(runScripted("y\nn\nx\n", "--editor true " + quote(scenePath)), 0) << readFileOrEmpty(dir / "stderr");
     const std::string settings = readFileOrEmpty(dir / "home/Ordx32.ini");
     EXPECT_EQ(settings.substr(0, settings.find('\r')), findInPath("true"));
-}
-
-// A tmux server of its own, an 80 x 25 window running one command.
-class Tmux {
-public:
-    explicit Tmux(const std::string &socket) : socket_(socket) {}
-    ~Tmux() { run("kill-server"); }
-
-    static bool available() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
-
-    bool start(const std::string &command) {
-        return run("new-session -d -x 80 -y 25 " + quote(command)) == 0;
-    }
-    void keys(const std::string &keys) { run("send-keys " + keys); }
-    void text(const std::string &text) { run("send-keys -l " + quote(text)); }
-    std::string screen() {
-        const std::string out = socket_ + ".pane";
-        run("capture-pane -p > " + quote(out));
-        return readFileOrEmpty(out);
-    }
-    // Waits (at most a few seconds) until the screen shows `text`.
-    bool waitFor(const std::string &text) {
-        for (int i = 0; i < 200; ++i) {
-            if (screen().find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        }
-        return false;
-    }
-
-private:
-    int run(const std::string &arguments) {
-        return std::system(("tmux -S " + quote(socket_) + " " + arguments + " 2>/dev/null").c_str());
-    }
-    std::string socket_;
-};
-
-bool waitForFile(const std::string &path) {
-    for (int i = 0; i < 200; ++i) {
-        if (!readFileOrEmpty(path).empty()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    return false;
 }
 
 // The shell command of a terminal run: the terminal's mode before and after, the status.
