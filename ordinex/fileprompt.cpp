@@ -128,7 +128,9 @@ std::optional<std::string> askByKeys(Console &console, const FilePrompt &prompt,
         drawPrompt(screen, prompt, state);
         const FileFilter all{"", "*.*"};
         const FileFilter &filter = prompt.filters.empty() ? all : prompt.filters[state.filter];
-        drawCandidates(screen, completeName(encodeUtf8(state.input), state.directory, filter).candidates);
+        // The names that fit are looked up once the typing stops.
+        if (!console.keyPending())
+            drawCandidates(screen, completeName(encodeUtf8(state.input), state.directory, filter).candidates);
         const Key key = console.readKey();
         state.message.clear();
         switch (key.kind) {

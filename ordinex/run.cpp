@@ -257,7 +257,7 @@ RunResult OrdinexRun::run() {
     const std::optional<Key> keep = waitKey();
     if (keep && keep->isLetter('y')) {
         const std::string kept = joinPath(setup_.workDirectory, fileNameOf(sceneStem(scenePath)) + "_EDIT.ME");
-        std::rename(listPath_.c_str(), kept.c_str());
+        moveFileInto(listPath_, kept);  // a list that cannot be kept is no reason to fail a written scene
     } else {
         removeListFile();
     }

@@ -276,6 +276,12 @@ bool TerminalConsole::readByte(unsigned char &byte, int timeoutMs) {
     }
 }
 
+bool TerminalConsole::keyPending() {
+    if (decoder_.pending()) return true;
+    pollfd fd{in_, POLLIN, 0};
+    return ::poll(&fd, 1, 0) == 1;
+}
+
 Key TerminalConsole::readKey() {
     present();
     while (true) {

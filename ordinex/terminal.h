@@ -27,6 +27,7 @@ public:
     Key readKey() override;
     bool interactive() const override { return true; }
     std::optional<std::string> readLine() override { return std::nullopt; }
+    bool keyPending() override;
     void releaseTerminal() override;
     void reclaimTerminal() override;
 

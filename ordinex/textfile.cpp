@@ -157,4 +157,21 @@ std::string writeFileAtomically(const std::string &requested, std::string_view b
     return err == 0 ? std::string() : describe(requested, err);
 }
 
+std::string moveFileInto(const std::string &from, const std::string &to) {
+    int linkError = 0;
+    const std::string path = followLinks(to, linkError);
+    if (linkError != 0) return describe(to, linkError);
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        std::string problem = writeFileAtomically(path, readFileOrEmpty(from));
+        if (problem.empty()) ::unlink(from.c_str());
+        return problem;
+    }
+    if (::rename(from.c_str(), path.c_str()) == 0) return "";
+    if (errno != EXDEV) return describe(to, errno);
+    std::string problem = writeFileAtomically(path, readFileOrEmpty(from));  // another file system
+    if (problem.empty()) ::unlink(from.c_str());
+    return problem;
+}
+
 }  // namespace ordinex

@@ -438,6 +438,18 @@ TEST(AtomicWrite, OnlyRegularFilesAreReplaced) {
     ASSERT_EQ(::symlink("real/new.lws", (dir / "dangling.lws").c_str()), 0);
     EXPECT_EQ(writeFileAtomically(dir / "dangling.lws", "made"), "");
     EXPECT_EQ(readFileOrEmpty(dir / "real/new.lws"), "made");
+    // The kept list moves by the same rule: through the link, into the pipe.
+    std::ofstream(dir / "Edit.me") << "list";
+    EXPECT_EQ(moveFileInto(dir / "Edit.me", dir / "link.lws"), "");
+    EXPECT_EQ(readFileOrEmpty(dir / "real/target.lws"), "list");
+    EXPECT_FALSE(std::filesystem::exists(dir / "Edit.me"));
+    ASSERT_EQ(::lstat((dir / "link.lws").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    std::ofstream(dir / "Edit.me") << "to nowhere";
+    EXPECT_EQ(moveFileInto(dir / "Edit.me", "/dev/null"), "");
+    EXPECT_FALSE(std::filesystem::exists(dir / "Edit.me"));
+    ASSERT_EQ(::stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
     // A loop of links is refused.
     ASSERT_EQ(::symlink("loop-b", (dir / "loop-a").c_str()), 0);
     ASSERT_EQ(::symlink("loop-a", (dir / "loop-b").c_str()), 0);

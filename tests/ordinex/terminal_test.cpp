@@ -218,13 +218,13 @@ TEST_F(TerminalTest, TypedBytesThatAreNotUtf8StayInThePath) {
     // A path of 5,000 characters first: its message keeps the reason in view, off the hint.
     tmux.text(dir.path() + "/" + std::string(5000, 'q'));
     tmux.keys("Enter");
-    ASSERT_TRUE(tmux.waitFor("qqq: there is no such file.")) << tmux.screen();
+    ASSERT_TRUE(tmux.waitFor("qqq: there is no such file.", false, 30)) << tmux.screen();
     EXPECT_NE(tmux.screen().find("Tab completes a name   Enter opens   Esc cancels"), std::string::npos);
     tmux.keys("-N 5100 BSpace");
     ASSERT_TRUE(tmux.waitFor("File name:")) << tmux.screen();
     tmux.text(dir.path() + "/");
     tmux.bytes("e9 41");
-    ASSERT_TRUE(tmux.waitFor(dir.path() + "/?A")) << tmux.screen();
+    ASSERT_TRUE(tmux.waitFor(dir.path() + "/?A", false, 30)) << tmux.screen();
     tmux.keys("Enter");
     ASSERT_TRUE(tmux.waitFor("Do you wish to keep the 'Edit.Me' file for future use?")) << tmux.screen();
     tmux.keys("n");

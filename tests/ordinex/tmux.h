@@ -53,9 +53,9 @@ public:
         while (!text.empty() && text.back() == '\n') text.pop_back();
         return text;
     }
-    // Waits (at most a few seconds) until the screen shows `text`.
-    bool waitFor(const std::string &text, bool attributes = false) {
-        for (int i = 0; i < 200; ++i) {
+    // Waits (at most `seconds`) until the screen shows `text`.
+    bool waitFor(const std::string &text, bool attributes = false, int seconds = 5) {
+        for (int i = 0; i < 40 * seconds; ++i) {
             if (screen(attributes).find(text) != std::string::npos) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
         }
