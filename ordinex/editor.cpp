@@ -70,7 +70,9 @@ int foregroundTerminal() {
 void endEditorFor(int sig) noexcept {
     const pid_t editor = g_editorPid;
     if (editor <= 0) return;
-    ::kill(-editor, sig);
+    // A crash of this program is no crash of the editor's: it is asked to end.
+    const bool passed = sig == SIGTERM || sig == SIGHUP || sig == SIGINT || sig == SIGQUIT;
+    ::kill(-editor, passed ? sig : SIGTERM);
     ::kill(-editor, SIGCONT);  // a stopped editor could not act on it
     int status = 0;
     bool gone = false;

@@ -21,8 +21,8 @@ struct EditorRun {
 EditorRun runEditor(const std::string &editorPath, const std::string &fileArgument,
                     const std::string &directory, bool stdinFromNull);
 
-// Called from the handler of an ending signal while the editor may run: passes `sig` to the
-// editor's process group, waits for it (a few seconds, then ends it), gives the terminal
+// Called from the handler of an ending signal while the editor may run: passes `sig` (SIGTERM
+// for a crash of this program) to the editor's process group, waits for it (a few seconds, then ends it), gives the terminal
 // back to this program and removes the file the editor had open, which no run will read.
 // Does nothing when no editor runs. Async-signal-safe.
 void endEditorFor(int sig) noexcept;

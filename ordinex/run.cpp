@@ -10,8 +10,8 @@
 #include "ordinex/config.h"
 #include "ordinex/editor.h"
 #include "ordinex/endings.h"
-#include "ordinex/integrity.h"
 #include "ordinex/fileprompt.h"
+#include "ordinex/integrity.h"
 #include "ordinex/listfile.h"
 #include "ordinex/paths.h"
 #include "ordinex/rewrite.h"
@@ -193,7 +193,7 @@ RunResult OrdinexRun::run() {
         return NoScene;
     }
     if (const std::string cut = truncationProblem(*scene); !cut.empty())
-        return fail("INCOMPLETE SCENE", {"The scene is cut short, so its reordered copy would lose what is", "missing:",
+        return fail("INCOMPLETE SCENE", {"The scene is cut short: its reordered copy would lose what is missing.",
                                          scenePath, cut, "Nothing was written."});
     const std::string outputPath = outputPathFor(scenePath);
     if (isRegularFile(outputPath) && !askReplace(fileNameOf(outputPath))) return NoScene;
