@@ -71,13 +71,15 @@ bool looksBinary(std::string_view text) {
 std::string truncationProblem(const Scene &scene) {
     const std::vector<std::string_view> &lines = scene.lines;
     std::vector<size_t> openBlocks;  // "{" lines not closed yet
-    size_t openPlugin = 0, pluginDepth = 0;
+    size_t openPlugin = 0;
+    bool inPlugin = false;
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = trimmed(lines[i]);
-        if (startsWith(line, "Plugin ")) {
-            if (pluginDepth++ == 0) openPlugin = i;
-        } else if (line == "EndPlugin" && pluginDepth > 0) {
-            --pluginDepth;
+        if (!inPlugin && startsWith(line, "Plugin ")) {
+            inPlugin = true;
+            openPlugin = i;
+        } else if (line == "EndPlugin") {
+            inPlugin = false;
         }
         if (startsWith(line, "{") && !(line.size() > 1 && line.back() == '}')) {
             openBlocks.push_back(i);
@@ -102,7 +104,7 @@ std::string truncationProblem(const Scene &scene) {
     if (!openBlocks.empty())
         return lineName(openBlocks.back()) + ": the block \"" + std::string(trimmed(lines[openBlocks.back()])) +
                "\" is not closed";
-    if (pluginDepth > 0) return lineName(openPlugin) + ": the plug-in block has no \"EndPlugin\" line";
+    if (inPlugin) return lineName(openPlugin) + ": the plug-in block has no \"EndPlugin\" line";
     if (!lines.empty() && !endsInLineEnd(*scene.text)) {
         const std::string_view last = trimmed(lines.back());
         const std::string_view word = firstWord(last);

@@ -55,14 +55,11 @@ void scanPluginBlocks(Scene &scene) {
         if (scene.lineKinds.empty()) scene.lineKinds.assign(lines.size(), LineKind::Scene);
         const KnownServer *server = knownServer(pluginServer(lines[i]));
         if (server == nullptr) ++scene.foreignPluginBlocks;
-        // Blocks may hold blocks of their own; the outermost one decides.
-        size_t depth = 1, j = i + 1;
-        for (; j < lines.size(); ++j) {
-            if (opensBlock(lines[j])) ++depth;
-            else if (closesBlock(lines[j]) && --depth == 0) break;
+        // The block's data runs to the first "EndPlugin", as the host hands it to the server.
+        size_t j = i + 1;
+        for (; j < lines.size() && !closesBlock(lines[j]); ++j) {
             const int offset = static_cast<int>(j - i);
-            const bool isId = server != nullptr && depth == 1 &&
-                              (server->idLines[0] == offset || server->idLines[1] == offset);
+            const bool isId = server != nullptr && (server->idLines[0] == offset || server->idLines[1] == offset);
             scene.lineKinds[j] = isId ? LineKind::PluginItemId : LineKind::InPlugin;
         }
         i = j;

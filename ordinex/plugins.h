@@ -1,5 +1,6 @@
 // The plug-in blocks of a scene ("Plugin <class> <n> <server>" ... "EndPlugin"): whose data
-// this program can read, and where the item IDs stand in it.
+// this program can read, and where the item IDs stand in it. A block's data runs to the first
+// "EndPlugin" line, as the host hands it to the server.
 #pragma once
 
 #include <string_view>

@@ -336,11 +336,6 @@ TEST(Rewrite, ThePassesReportTheirProgress) {
     EXPECT_EQ(renumbering, 66);
 }
 
-}  // namespace
-}  // namespace ordinex
-
-namespace ordinex {
-namespace {
 
 // Objects A (bones One, Two), B and C, each item referring to others by item ID in every
 // section; listed as C, B, A (bones reversed when sorted).
@@ -490,6 +485,17 @@ TEST(Rewrite, FollowerSourcesAreRenumberedAndOtherServersBlocksKept) {
         EXPECT_EQ(other[2], "268435457");
         EXPECT_NE(std::find(out.begin(), out.end(), "X=X(B,t)"), out.end());
     }
+}
+
+TEST(Rewrite, APluginBlockEndsAtItsFirstEndPlugin) {
+    // A server's data that holds a line beginning "Plugin" opens no block of its own: the
+    // reference after the block is the scene's and is renumbered.
+    const Scene scene = scanned(joinLines({"LWSC", "3", "AddNullObject A", "AddNullObject B",
+                                           "Plugin ItemMotionHandler 1 Odd", "Plugin data", "ParentItem 10000000",
+                                           "EndPlugin", "ParentItem 10000000", "AmbientColor 1 1 1"}));
+    EXPECT_EQ(scene.foreignPluginBlocks, 1u);
+    const std::vector<std::string> out = linesOf(reorder(scene, {"B", "A"}, false));
+    EXPECT_EQ(linesStarting(out, {"ParentItem"}), (std::vector<std::string>{"ParentItem 10000000", "ParentItem 10000001"}));
 }
 
 }  // namespace

@@ -234,6 +234,37 @@ TEST_F(TerminalTest, TypedBytesThatAreNotUtf8StayInThePath) {
     EXPECT_EQ(readFileOrEmpty(dir / "home/Ordx32.ini"), latin + "\r\n" + dir / "scenes" + "\r\n");
 }
 
+TEST_F(TerminalTest, ACancelledSceneKeepsTheEditorAndALineBreakIsNotRemembered) {
+    {
+        Tmux tmux(dir / "tmux.sock");
+        ASSERT_TRUE(tmux.start(run("LC_ALL=C.UTF-8 TERM=xterm-256color", "")));
+        ASSERT_TRUE(tmux.waitFor("<ESC> to exit")) << tmux.screen();
+        tmux.keys("x");
+        ASSERT_TRUE(tmux.waitFor("File name:")) << tmux.screen();
+        tmux.text(editor);
+        tmux.keys("Enter");
+        ASSERT_TRUE(tmux.waitFor("SCENE SELECT")) << tmux.screen();
+        tmux.keys("Escape");
+        ASSERT_TRUE(tmux.waitFor("isn't a valid scene!")) << tmux.screen();
+        tmux.keys("x");
+        EXPECT_EQ(status(), "1\n");
+        EXPECT_EQ(readFileOrEmpty(dir / "home/Ordx32.ini"), editor + "\r\n\r\n");
+    }
+    // The next run asks for no editor; its scene's folder has a line break in its name.
+    std::filesystem::remove(dir / "status");
+    ::mkdir((dir / "scenes/two\nlines").c_str(), 0755);
+    std::ofstream(dir / "scenes/two\nlines/Walk.lws", std::ios::binary) << plainScene();
+    Tmux tmux(dir / "tmux.sock");
+    ASSERT_TRUE(tmux.start(run("LC_ALL=C.UTF-8 TERM=xterm-256color", "\"$(printf 'two\\nlines/Walk.lws')\"")));
+    ASSERT_TRUE(tmux.waitFor("Do you wish to keep the 'Edit.Me' file for future use?")) << tmux.screen();
+    tmux.keys("n");
+    ASSERT_TRUE(tmux.waitFor("The scene's folder name holds a line break: it is not remembered.")) << tmux.screen();
+    tmux.keys("x");
+    EXPECT_EQ(status(), "0\n");
+    EXPECT_EQ(readFileOrEmpty(dir / "home/Ordx32.ini"), editor + "\r\n\r\n");
+    EXPECT_TRUE(std::filesystem::exists(dir / "scenes/two\nlines/Walk_Ordx.lws"));
+}
+
 TEST_F(TerminalTest, EscapeAtTheBoneQuestionAndCtrlCAtTheReport) {
     storeEditor(editor);
     {
