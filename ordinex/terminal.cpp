@@ -3,8 +3,8 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <poll.h>
 #include <cstdlib>
+#include <poll.h>
 #include <stdexcept>
 #include <string_view>
 #include <sys/ioctl.h>
