@@ -35,10 +35,12 @@ Settings readSettings(const std::string &directory) {
     return settings;
 }
 
+bool storable(const std::string &text) { return text.find_first_of("\r\n\x1a") == std::string::npos; }
+
 std::string writeSettings(const std::string &directory, const Settings &settings) {
     std::string text;
-    appendLine(text, settings.editorPath);
-    appendLine(text, settings.sceneDirectory);
+    appendLine(text, storable(settings.editorPath) ? settings.editorPath : std::string());
+    appendLine(text, storable(settings.sceneDirectory) ? settings.sceneDirectory : std::string());
     return writeFileAtomically(joinPath(directory, kSettingsFileName), text);
 }
 
