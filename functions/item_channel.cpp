@@ -76,13 +76,8 @@ int worldToParentSpace(ModuleState &state, const ExprInstance &inst, LWItemID it
     for (int k = depth - 1; k >= 0; --k) {
         const LWItemID level = k < static_cast<int>(near.size()) ? near[static_cast<std::size_t>(k)]
                                                                   : far[static_cast<std::size_t>(k) - near.size()];
-        double position[3], rotation[3], scaling[3], pivot[3], pivotRotation[3];
-        samplePosition(state, inst, level, time, position);
-        sampleRotation(state, inst, level, time, rotation);
-        sampleScaling(state, inst, level, time, scaling);
-        samplePivot(state, inst, level, time, pivot);
-        samplePivotRotation(state, inst, level, time, pivotRotation);
-        if (!parentToLocal(point, rotation, scaling, position, pivot, pivotRotation)) return 0;
+        const ItemFrame f = sampleItemFrame(state, inst, level, time);
+        if (!parentToLocal(point, f.rotation, f.scaling, f.position, f.pivot, f.pivotRotation)) return 0;
     }
     return 1;
 }

@@ -99,13 +99,8 @@ bool worldToDrivenFrame(ModuleState &state, ExprInstance &inst, double time, dou
     }
     for (int k = count - 1; k >= 1; --k) {
         const LWItemID level = chain[static_cast<std::size_t>(k)];
-        double position[3], rotation[3], scaling[3], pivot[3], pivotRotation[3];
-        samplePosition(state, inst, level, time, position);
-        sampleRotation(state, inst, level, time, rotation);
-        sampleScaling(state, inst, level, time, scaling);
-        samplePivot(state, inst, level, time, pivot);
-        samplePivotRotation(state, inst, level, time, pivotRotation);
-        if (!parentToLocal(point, rotation, scaling, position, pivot, pivotRotation)) {
+        const ItemFrame f = sampleItemFrame(state, inst, level, time);
+        if (!parentToLocal(point, f.rotation, f.scaling, f.position, f.pivot, f.pivotRotation)) {
             showMessage(state, inst, kZeroScaling);
             return false;
         }
