@@ -3,11 +3,12 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
+WINDOWS_BUILD ?= build-windows
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all setup build demo test test-normal test-asan bench fuzz clean
+.PHONY: all setup build demo test test-normal test-asan bench fuzz clean setup-windows windows test-windows
 
 all: build
 
@@ -52,5 +53,20 @@ fuzz: setup
 	    >$(FUZZ_BUILD)/$$name.log 2>&1 || { tail -40 $(FUZZ_BUILD)/$$name.log; exit 1; }; \
 	  tail -1 $(FUZZ_BUILD)/$$name.log; done
 
+# Windows x64: the modules, lwsim.exe and ordinex.exe cross-built with mingw-w64, and the
+# Windows lwsim run under wine against the Linux build's output.
+setup-windows:
+	@bash scripts/setup windows
+
+$(WINDOWS_BUILD)/build.ninja: | setup-windows
+	@cmake -S . -B $(WINDOWS_BUILD) $(CMAKE_GEN) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DLW_TESTS=OFF >/dev/null
+
+windows: setup-windows $(WINDOWS_BUILD)/build.ninja
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
+test-windows: build windows
+	@bash tests/windows/run-wine $(BUILD)/bin $(WINDOWS_BUILD)/bin
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD)

@@ -5,6 +5,7 @@
 #include "bonewright/xinfo.h"
 #include "lwhost/handler.h"
 #include "lwhost/module.h"
+#include "lwhost/platform.h"
 
 #include <new>
 
@@ -181,7 +182,7 @@ static ServerRecord kServers[] = {
     {nullptr, nullptr, nullptr},
 };
 
-__attribute__((visibility("default"))) ModuleDescriptor _mod_descrip = {
+LW_MODULE_EXPORT ModuleDescriptor _mod_descrip = {
     LWMODULE_SYNC, 3, 0, bonewrightStartup, bonewrightShutdown, kServers};
 
 }  // extern "C"

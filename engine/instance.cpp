@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/module_state.h"
+#include "platform/clock.h"
 
 namespace vantrix {
 
@@ -15,9 +16,9 @@ constexpr const char *kAllocationError = "Unable to allocate structure";
 // Seconds since the epoch on the local clock (the stamp only tells instances apart).
 int localStamp() noexcept {
     const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    if (!localtime_r(&now, &local)) return static_cast<int>(now);
-    return static_cast<int>(now + local.tm_gmtoff);
+    long offset = 0;
+    if (!lwplatform::localUtcOffset(now, offset)) return static_cast<int>(now);
+    return static_cast<int>(now + offset);
 }
 
 bool inList(const ModuleState &state, const ExprInstance *inst) noexcept {

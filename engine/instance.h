@@ -74,6 +74,7 @@ struct ExprInstance {
     int linkExcluded = 0;
     int scriptExecuted = 0;
     int writesSharedBlocks = 0;
+    int moveVecIntegrating = 0;       // MOVEVEC integrates: a nested evaluation leaves the position alone
     ExprInstance *previous = nullptr, *next = nullptr;
     ExprInstance *parentInstance = nullptr;
     SlotTable slots;

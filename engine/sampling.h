@@ -33,6 +33,21 @@ inline void samplePivotRotation(ModuleState &s, const ExprInstance &i, LWItemID 
     sampleParam(s, i, item, LWIP_PIVOT_ROT, t, out);
 }
 
+// What the host reports for one item's frame at one time: enough to carry a point between the
+// item's frame and its parent's.
+struct ItemFrame {
+    double position[3], rotation[3], scaling[3], pivot[3], pivotRotation[3];
+};
+inline ItemFrame sampleItemFrame(ModuleState &s, const ExprInstance &i, LWItemID item, double t) {
+    ItemFrame f;
+    samplePosition(s, i, item, t, f.position);
+    sampleRotation(s, i, item, t, f.rotation);
+    sampleScaling(s, i, item, t, f.scaling);
+    samplePivot(s, i, item, t, f.pivot);
+    samplePivotRotation(s, i, item, t, f.pivotRotation);
+    return f;
+}
+
 // The item's world position: the host's answer, or with `exwc` the item's position carried
 // up through every ancestor's frame.
 void sampleWorldPosition(ModuleState &state, const ExprInstance &inst, LWItemID item, double time, double out[3]);

@@ -3,6 +3,7 @@
 #include "equation/evaluator.h"
 #include "lwhost/eval.h"
 #include "lwhost/module.h"
+#include "lwhost/platform.h"
 
 #include <cstdio>
 #include <cstring>
@@ -52,7 +53,7 @@ ServerRecord servers[] = {
 }  // namespace
 
 extern "C" {
-__attribute__((visibility("default"))) ModuleDescriptor _mod_descrip = {
+LW_MODULE_EXPORT ModuleDescriptor _mod_descrip = {
     LWMODULE_SYNC, 1, 0, startup, shutdown, servers,
 };
 }

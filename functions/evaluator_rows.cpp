@@ -14,6 +14,9 @@
 #include "functions/families.h"
 #include "functions/item_functions.h"
 #include "functions/point_functions.h"
+#include "functions/path_distance.h"
+#include "functions/targeting.h"
+#include "functions/time_logic.h"
 
 namespace vantrix {
 
@@ -28,6 +31,27 @@ constexpr EvaluatorRow kEvaluatorRows[] = {
     {22, evaluateFractal, false, nullptr},  // FRAC
     {23, evaluateItemLocal, false, nullptr},  // XL YL ZL
     {36, evaluateNoise, false, nullptr},  // NOISE
+    {1, nullptr, true, nullptr},  // TARGET
+    {2, nullptr, true, nullptr},  // MOVEVEC
+    {5, evaluatePathDistance, false, nullptr},  // DIST
+    {6, evaluateChannelSum, false, nullptr},  // SUM*
+    {9, evaluateVelocity, false, nullptr},  // V*
+    {10, evaluateAcceleration, false, nullptr},  // A*
+    {11, nullptr, true, nullptr},  // MATCH
+    {12, evaluatePathDistance, false, nullptr},  // ODIST
+    {13, evaluateSpeed, false, nullptr},  // SPEED
+    {14, evaluateIf, false, nullptr},  // IF
+    {15, evaluateSpeed, false, nullptr},  // SPEEDW
+    {16, evaluateSpeed, false, nullptr},  // SPDCHNG
+    {17, evaluateSpeed, false, nullptr},  // SPDCHNGW
+    {18, evaluateLogic, false, nullptr},  // NOT
+    {23, evaluateItemLocal, false, nullptr},  // XL YL ZL
+    {24, evaluateGap, false, nullptr},  // GAP
+    {25, evaluateCond, false, nullptr},  // COND
+    {26, evaluateEventClock, false, nullptr},  // EVTIME
+    {27, evaluateEventOnce, false, nullptr},  // EVONE
+    {28, evaluateAbsDeg, false, nullptr},  // ABSDEG
+    {35, nullptr, true, nullptr},  // CRUISE: accepted, does nothing
     {43, evaluateBoneRest, false, nullptr},  // BONERL
     {46, evaluateBoneRest, false, nullptr},  // BONERX .. BONERB
     {47, evaluateLight, false, nullptr},  // LIGHTCON
@@ -55,6 +79,9 @@ constexpr EvaluatorRow kEvaluatorRows[] = {
     {69, evaluateMotionDirection, false, nullptr},  // MOTX
     {70, evaluateMotionDirection, false, nullptr},  // MOTY
     {71, evaluateMotionDirection, false, nullptr},  // MOTZ
+    {72, evaluateLogic, false, nullptr},  // AND
+    {73, evaluateLogic, false, nullptr},  // OR
+    {74, evaluateEventClock, false, nullptr},  // EVTIND
     {77, evaluateChan, false, nullptr},  // CHAN
     {94, evaluateNamedCamera, false, nullptr},  // CAM2ZOOM
     {95, evaluateNamedCamera, false, nullptr},  // CAM2HORZ

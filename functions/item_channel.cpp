@@ -76,13 +76,8 @@ int worldToParentSpace(ModuleState &state, const ExprInstance &inst, LWItemID it
     for (int k = depth - 1; k >= 0; --k) {
         const LWItemID level = k < static_cast<int>(near.size()) ? near[static_cast<std::size_t>(k)]
                                                                   : far[static_cast<std::size_t>(k) - near.size()];
-        double position[3], rotation[3], scaling[3], pivot[3], pivotRotation[3];
-        samplePosition(state, inst, level, time, position);
-        sampleRotation(state, inst, level, time, rotation);
-        sampleScaling(state, inst, level, time, scaling);
-        samplePivot(state, inst, level, time, pivot);
-        samplePivotRotation(state, inst, level, time, pivotRotation);
-        if (!parentToLocal(point, rotation, scaling, position, pivot, pivotRotation)) return 0;
+        const ItemFrame f = sampleItemFrame(state, inst, level, time);
+        if (!parentToLocal(point, f.rotation, f.scaling, f.position, f.pivot, f.pivotRotation)) return 0;
     }
     return 1;
 }
@@ -90,6 +85,11 @@ int worldToParentSpace(ModuleState &state, const ExprInstance &inst, LWItemID it
 }  // namespace
 
 int parseObjectTime(ModuleState &state, ExprInstance &inst, TextSpan text, const ParserRow &row, int context) {
+    return parseObjectTimeCalls(state, inst, text, row, context, {kNoComma, kNoEndingParen, false});
+}
+
+int parseObjectTimeCalls(ModuleState &state, ExprInstance &inst, TextSpan text, const ParserRow &row, int context,
+                         const ObjectTimeSyntax &syntax) {
     if (inst.compiled) return 1;
     const std::string_view name = row.name;
     std::size_t from = 0;
@@ -106,12 +106,12 @@ int parseObjectTime(ModuleState &state, ExprInstance &inst, TextSpan text, const
         const std::size_t argsBegin = start + name.size();
         const std::size_t comma = topLevelComma(current, argsBegin);
         if (comma == npos) {
-            showSyntaxError(state, inst, kNoComma, name);
+            showSyntaxError(state, inst, syntax.noComma, name);
             return 0;
         }
         const std::size_t close = matchingParen(current, argsBegin);
         if (close == npos) {
-            showSyntaxError(state, inst, kNoEndingParen, name);
+            showSyntaxError(state, inst, syntax.noEndingParen, name);
             return 0;
         }
 
@@ -122,6 +122,7 @@ int parseObjectTime(ModuleState &state, ExprInstance &inst, TextSpan text, const
         record.component = row.values.component;
         record.args[0] = current.substr(argsBegin, comma - argsBegin);
         record.args[1] = current.substr(comma + 1, close - comma - 1);
+        if (syntax.compileFirst && !compileText(state, inst, record.args[0].span(), context)) return 0;
         if (!compileText(state, inst, record.args[1].span(), context)) return 0;
         record.timeIsT = record.args[1] == "t";
 

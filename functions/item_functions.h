@@ -32,6 +32,15 @@ enum ItemFunctionKind : int {
 // NAME(object, time): the object as written, the time compiled. The position family, XL YL ZL,
 // the axes, the motion direction, OBJDIZ and the lights.
 int parseObjectTime(ModuleState &state, ExprInstance &inst, TextSpan text, const ParserRow &row, int context);
+// The same form with a family's own messages (each holding at most one %s, the name with its
+// "("); `compileFirst` compiles the first argument too (an expression, not an item name).
+struct ObjectTimeSyntax {
+    const char *noComma;
+    const char *noEndingParen;
+    bool compileFirst;
+};
+int parseObjectTimeCalls(ModuleState &state, ExprInstance &inst, TextSpan text, const ParserRow &row, int context,
+                         const ObjectTimeSyntax &syntax);
 // NAME(time), the time compiled and always computed: CAMZOOM .. CAMBLR.
 int parseCameraTime(ModuleState &state, ExprInstance &inst, TextSpan text, const ParserRow &row, int context);
 // NAME(bone), the name as written: BONERX .. BONERL.

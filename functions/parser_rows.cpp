@@ -17,6 +17,9 @@
 #include "functions/families.h"
 #include "functions/item_functions.h"
 #include "functions/point_functions.h"
+#include "functions/path_distance.h"
+#include "functions/targeting.h"
+#include "functions/time_logic.h"
 
 namespace vantrix {
 
@@ -32,6 +35,10 @@ constexpr ParserRow kParserRows[] = {
     {"TXDISPX(", parseGeneric, {.kind = 81, .component = 0, .argCount = 2}, true},
     {"TXDISPY(", parseGeneric, {.kind = 81, .component = 1, .argCount = 2}, true},
     {"TXDISPZ(", parseGeneric, {.kind = 81, .component = 2, .argCount = 2}, true},
+    {"MOVEVEC(", parseMoveVec, {.kind = 2}, true},
+    {"MATCH(", parseMatch, {.kind = 11}, true},
+    {"TARGET(", parseTarget, {.kind = 1}, true},
+    {"CRUISE(", parseCruise, {.kind = 35}, true},
     // 1  TMINPATH( (3 arguments; argument 3 the time; argument 2 read as a constant)
     {"TMINPATH(", parseGeneric, {.kind = 102, .argCount = 3, .timeArg = 3, .constArg = 2}, false},
     // 2  CHANVAL( (1 argument, the time)
@@ -52,15 +59,26 @@ constexpr ParserRow kParserRows[] = {
     {"CAM2FSTP(", parseGeneric, {.kind = 99, .argCount = 2, .timeArg = 2}, false},
     {"CAM2BLR(", parseGeneric, {.kind = 100, .argCount = 2, .timeArg = 2}, false},
     // 6  ABSDEG(
+    {"ABSDEG(", parseOneExpression, {.kind = 28}, false},
     // 7  EVTIME(, EVONE(, EVTIND(
+    {"EVTIME(", parseEventClock, {.kind = 26}, false},
+    {"EVONE(", parseEventClock, {.kind = 27}, false},
+    {"EVTIND(", parseEventClock, {.kind = 74}, false},
     // 8  FT( (frame to time, replaced at compile time)
+    {"FT(", parseFrameToTime, {}, false},
     // 9  AND(, OR(
+    {"AND(", parseLogicPair, {.kind = 72}, false},
+    {"OR(", parseLogicPair, {.kind = 73}, false},
     // 10 IF(
+    {"IF(", parseIf, {.kind = 14}, false},
     // 11 NOT(
+    {"NOT(", parseOneExpression, {.kind = 18}, false},
     // 12 NOISE(
     {"NOISE(", parseNoise, {.kind = 36}, false},
     // 13 GAP(
+    {"GAP(", parseGap, {.kind = 24}, false},
     // 14 COND(
+    {"COND(", parseCond, {.kind = 25}, false},
     // 15 TBLEND(, BLEND(
     {"TBLEND(", parseBlend, {.kind = 8}, false},
     {"BLEND(", parseBlend, {.kind = 7}, false},
@@ -103,8 +121,26 @@ constexpr ParserRow kParserRows[] = {
     {"BONERZ(", parseBoneRest, {.kind = 46, .group = 1, .component = 2}, false},
     {"BONERL(", parseBoneRest, {.kind = 43, .group = 1, .component = 2}, false},
     // 21 SUMXW(, SUMYW(, SUMZW( / SUMH(, SUMP(, SUMB( / SUMXS(, SUMYS(, SUMZS( / SUMX(, SUMY(, SUMZ(
+    {"SUMXW(", parseObjectTime, {.kind = 6, .group = 8, .component = 0}, false},
+    {"SUMYW(", parseObjectTime, {.kind = 6, .group = 8, .component = 1}, false},
+    {"SUMZW(", parseObjectTime, {.kind = 6, .group = 8, .component = 2}, false},
+    {"SUMH(", parseObjectTime, {.kind = 6, .group = 5, .component = 0}, false},
+    {"SUMP(", parseObjectTime, {.kind = 6, .group = 5, .component = 1}, false},
+    {"SUMB(", parseObjectTime, {.kind = 6, .group = 5, .component = 2}, false},
+    {"SUMXS(", parseObjectTime, {.kind = 6, .group = 6, .component = 0}, false},
+    {"SUMYS(", parseObjectTime, {.kind = 6, .group = 6, .component = 1}, false},
+    {"SUMZS(", parseObjectTime, {.kind = 6, .group = 6, .component = 2}, false},
+    {"SUMX(", parseObjectTime, {.kind = 6, .group = 1, .component = 0}, false},
+    {"SUMY(", parseObjectTime, {.kind = 6, .group = 1, .component = 1}, false},
+    {"SUMZ(", parseObjectTime, {.kind = 6, .group = 1, .component = 2}, false},
     // 22 ODIST(, DIST(
+    {"ODIST(", parsePathDistance, {.kind = 12}, false},
+    {"DIST(", parsePathDistance, {.kind = 5}, false},
     // 23 SPEEDW(, SPEED(, SPDCHNGW(, SPDCHNG(
+    {"SPEEDW(", parseSpeed, {.kind = 15}, false},
+    {"SPEED(", parseSpeed, {.kind = 13}, false},
+    {"SPDCHNGW(", parseSpeed, {.kind = 17}, false},
+    {"SPDCHNG(", parseSpeed, {.kind = 16}, false},
     // 24 XMINPATH(, YMINPATH(, ZMINPATH( / XLMINPATH(, ... / HMINPATH(, ... / XSMINPATH(, ...
     {"XMINPATH(", parseMinPath, {.kind = 4, .group = 8, .component = 0}, false},
     {"YMINPATH(", parseMinPath, {.kind = 4, .group = 8, .component = 1}, false},
@@ -129,7 +165,31 @@ constexpr ParserRow kParserRows[] = {
     {"YSCYCLE(", parseCycle, {.kind = 3, .group = 6, .component = 1}, false},
     {"ZSCYCLE(", parseCycle, {.kind = 3, .group = 6, .component = 2}, false},
     // 26 AXW(, AYW(, AZW( / AXS(, AYS(, AZS( / AX(, AY(, AZ( / AH(, AP(, AB(
+    {"AXW(", parseObjectTime, {.kind = 10, .group = 8, .component = 0}, false},
+    {"AYW(", parseObjectTime, {.kind = 10, .group = 8, .component = 1}, false},
+    {"AZW(", parseObjectTime, {.kind = 10, .group = 8, .component = 2}, false},
+    {"AXS(", parseObjectTime, {.kind = 10, .group = 6, .component = 0}, false},
+    {"AYS(", parseObjectTime, {.kind = 10, .group = 6, .component = 1}, false},
+    {"AZS(", parseObjectTime, {.kind = 10, .group = 6, .component = 2}, false},
+    {"AX(", parseObjectTime, {.kind = 10, .group = 1, .component = 0}, false},
+    {"AY(", parseObjectTime, {.kind = 10, .group = 1, .component = 1}, false},
+    {"AZ(", parseObjectTime, {.kind = 10, .group = 1, .component = 2}, false},
+    {"AH(", parseObjectTime, {.kind = 10, .group = 5, .component = 0}, false},
+    {"AP(", parseObjectTime, {.kind = 10, .group = 5, .component = 1}, false},
+    {"AB(", parseObjectTime, {.kind = 10, .group = 5, .component = 2}, false},
     // 27 VXW(, VYW(, VZW( / VXS(, VYS(, VZS( / VX(, VY(, VZ( / VH(, VP(, VB(
+    {"VXW(", parseObjectTime, {.kind = 9, .group = 8, .component = 0}, false},
+    {"VYW(", parseObjectTime, {.kind = 9, .group = 8, .component = 1}, false},
+    {"VZW(", parseObjectTime, {.kind = 9, .group = 8, .component = 2}, false},
+    {"VXS(", parseObjectTime, {.kind = 9, .group = 6, .component = 0}, false},
+    {"VYS(", parseObjectTime, {.kind = 9, .group = 6, .component = 1}, false},
+    {"VZS(", parseObjectTime, {.kind = 9, .group = 6, .component = 2}, false},
+    {"VX(", parseObjectTime, {.kind = 9, .group = 1, .component = 0}, false},
+    {"VY(", parseObjectTime, {.kind = 9, .group = 1, .component = 1}, false},
+    {"VZ(", parseObjectTime, {.kind = 9, .group = 1, .component = 2}, false},
+    {"VH(", parseObjectTime, {.kind = 9, .group = 5, .component = 0}, false},
+    {"VP(", parseObjectTime, {.kind = 9, .group = 5, .component = 1}, false},
+    {"VB(", parseObjectTime, {.kind = 9, .group = 5, .component = 2}, false},
     // 28 XL(, YL(, ZL( / XW(, YW(, ZW( / XS(, YS(, ZS( / X(, Y(, Z( / H(, P(, B(
     {"XL(", parseObjectTime, {.kind = 23, .group = 8, .component = 0}, false},
     {"YL(", parseObjectTime, {.kind = 23, .group = 8, .component = 1}, false},

@@ -80,14 +80,9 @@ bool pointIndex(ModuleState &state, ExprInstance &inst, const CallSlot &slot, in
 // The point's base position carried into the frame of the object's parent at the time.
 void pointInParentFrame(ModuleState &state, const ExprInstance &inst, LWItemID object, const PointEntry &entry,
                         double time, double out[3]) {
-    double position[3], rotation[3], scaling[3], pivot[3], pivotRotation[3];
-    samplePosition(state, inst, object, time, position);
-    sampleRotation(state, inst, object, time, rotation);
-    sampleScaling(state, inst, object, time, scaling);
-    samplePivot(state, inst, object, time, pivot);
-    samplePivotRotation(state, inst, object, time, pivotRotation);
+    const ItemFrame f = sampleItemFrame(state, inst, object, time);
     for (int k = 0; k < 3; ++k) out[k] = entry.position[static_cast<std::size_t>(k)];
-    localToParent(out, rotation, scaling, position, pivot, pivotRotation);
+    localToParent(out, f.rotation, f.scaling, f.position, f.pivot, f.pivotRotation);
 }
 
 // The point result goes to X, Y, Z of the channels and is kept in the slot.

@@ -1,16 +1,16 @@
-// The steps of the special text (TARGET, MATCH, MOVEVEC), in the order evaluation applies them. The
-// targeting family fills in `apply`; until then a flagged instance simply skips the step.
+// The steps of the special text (TARGET, MATCH, MOVEVEC), in the order evaluation applies them.
 #include "functions/families.h"
 #include "engine/instance.h"
+#include "functions/targeting.h"
 
 namespace vantrix {
 
 namespace {
 
 const SpecialFunctionRow kSpecialFunctionRows[] = {
-    {"TARGET", &ExprInstance::hasTarget, nullptr},
-    {"MATCH", &ExprInstance::hasMatch, nullptr},
-    {"MOVEVEC", &ExprInstance::hasMoveVec, nullptr},
+    {"TARGET", &ExprInstance::hasTarget, applyTarget},
+    {"MATCH", &ExprInstance::hasMatch, applyMatch},
+    {"MOVEVEC", &ExprInstance::hasMoveVec, applyMoveVec},
     {nullptr, nullptr, nullptr},
 };
 

@@ -6,6 +6,7 @@
 #include "functions/families.h"
 #include "engine/call_slot.h"
 #include "host/vantrix.h"
+#include "lwhost/platform.h"
 
 namespace vantrix {
 
@@ -367,7 +368,7 @@ int openInterface(ModuleState &state, ExprInstance &inst) {
 }  // namespace vantrix
 
 extern "C" {
-__attribute__((visibility("default"))) ModuleDescriptor _mod_descrip = {
+LW_MODULE_EXPORT ModuleDescriptor _mod_descrip = {
     LWMODULE_SYNC, 3, 0x300, vantrix::startup, vantrix::shutdown, vantrix::gServers,
 };
 }

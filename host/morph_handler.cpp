@@ -134,13 +134,8 @@ bool prepareSlots(ModuleState &state, ExprInstance &inst, const double objectPos
 void pointToWorld(ModuleState &state, const ExprInstance &inst, const double point[3], double out[3]) {
     for (int k = 0; k < 3; ++k) out[k] = point[k];
     if (inst.evalPP & kWorldPoints) return;
-    double position[3], rotation[3], scaling[3], pivot[3], pivotRotation[3];
-    samplePosition(state, inst, inst.itemId, inst.morphTime, position);
-    sampleRotation(state, inst, inst.itemId, inst.morphTime, rotation);
-    sampleScaling(state, inst, inst.itemId, inst.morphTime, scaling);
-    samplePivot(state, inst, inst.itemId, inst.morphTime, pivot);
-    samplePivotRotation(state, inst, inst.itemId, inst.morphTime, pivotRotation);
-    localToParent(out, rotation, scaling, position, pivot, pivotRotation);
+    const ItemFrame f = sampleItemFrame(state, inst, inst.itemId, inst.morphTime);
+    localToParent(out, f.rotation, f.scaling, f.position, f.pivot, f.pivotRotation);
     parentSpaceToWorld(state, inst, inst.itemId, inst.morphTime, out);
 }
 
@@ -173,13 +168,8 @@ bool targetPoint(ModuleState &state, const ExprInstance &inst, const CallSlot &s
     for (int k = 0; k < 3; ++k) q[k] = entry->position[static_cast<std::size_t>(k)];
     if (inst.evalPP & kTransformTargets) {
         const LWItemID item = slot.group == kMorphMapTarget ? inst.itemId : slot.cacheItem;
-        double position[3], rotation[3], scaling[3], pivot[3], pivotRotation[3];
-        samplePosition(state, inst, item, inst.morphTime, position);
-        sampleRotation(state, inst, item, inst.morphTime, rotation);
-        sampleScaling(state, inst, item, inst.morphTime, scaling);
-        samplePivot(state, inst, item, inst.morphTime, pivot);
-        samplePivotRotation(state, inst, item, inst.morphTime, pivotRotation);
-        localToParent(q, rotation, scaling, position, pivot, pivotRotation);
+        const ItemFrame f = sampleItemFrame(state, inst, item, inst.morphTime);
+        localToParent(q, f.rotation, f.scaling, f.position, f.pivot, f.pivotRotation);
     }
     return true;
 }

@@ -4,9 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 #include "host/vantrix.h"
+#include "lwhost/platform.h"
+#include "platform/files.h"
 
 namespace vantrix {
 
@@ -15,7 +16,7 @@ namespace {
 constexpr const char *kHeader = "Vantrix2 Options File";
 constexpr const char *kOldHeader = "Vantrix Options";
 constexpr int kLineCapacity = 254;
-constexpr char kSeparator = '/';
+constexpr char kSeparator = LW_PATH_SEPARATOR;
 
 // One line of at most kLineCapacity characters; the rest of a longer line is skipped.
 bool readLine(std::FILE *f, std::string &line) {
@@ -48,13 +49,13 @@ std::string currentFormat(const ModuleOptions &options) {
 }
 
 void writeAtomically(const std::string &path, const std::string &text) {
-    const std::string temp = path + ".tmp" + std::to_string(static_cast<long>(getpid()));
+    const std::string temp = path + ".tmp" + std::to_string(lwplatform::processId());
     std::FILE *f = std::fopen(temp.c_str(), "w");
     if (!f) return;
     const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    const bool flushed = std::fflush(f) == 0 && fsync(fileno(f)) == 0;
+    const bool flushed = std::fflush(f) == 0 && lwplatform::syncToDisk(fileno(f)) == 0;
     const bool closed = std::fclose(f) == 0;
-    if (!written || !flushed || !closed || std::rename(temp.c_str(), path.c_str()) != 0) std::remove(temp.c_str());
+    if (!written || !flushed || !closed || lwplatform::replaceFile(temp, path) != 0) std::remove(temp.c_str());
 }
 
 }  // namespace
@@ -65,7 +66,7 @@ std::string optionsPath(GlobalFunc global) {
     const char *install = dirInfo ? dirInfo("Install") : nullptr;
     if (!install || !*install) return {};
     std::string path(install);
-    if (path.back() != kSeparator) path += kSeparator;
+    if (path.back() != kSeparator && path.back() != '/') path += kSeparator;
     return path + kOptionsFileName;
 }
 

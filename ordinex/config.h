@@ -13,9 +13,13 @@ struct Settings {
     std::string sceneDirectory;  // directory of the scene handled last
 };
 
+// A text that one line of the file can hold (no line break in it).
+bool storable(const std::string &text);
+
 // A missing file reads as two empty lines.
 Settings readSettings(const std::string &directory);
-// Written through a temporary file; returns what went wrong, or "".
+// Written through a temporary file; returns what went wrong, or "". A value that is not
+// `storable` is written as an empty line (it would break the file's two lines).
 std::string writeSettings(const std::string &directory, const Settings &settings);
 
 // The directory the running program was started from (its executable's folder).

@@ -24,6 +24,9 @@ public:
     virtual bool interactive() const = 0;
     // The next answer line of a script; nullopt when the script has ended (or interactive).
     virtual std::optional<std::string> readLine() = 0;
+    // True when a key has been typed and not read yet: a screen that is only drawn for the
+    // next key may then wait (pasted text is taken at once).
+    virtual bool keyPending() { return false; }
     // Around a child program that uses the terminal itself.
     virtual void releaseTerminal() {}
     virtual void reclaimTerminal() {}

@@ -8,6 +8,8 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "ordinex/paths.h"
@@ -39,7 +41,56 @@ private:
     struct sigaction int_ {}, quit_ {};
 };
 
+// The editor that runs, for the signal handlers.
+volatile sig_atomic_t g_editorPid = 0;
+int g_terminal = -1;            // the terminal the editor holds, or -1
+char g_editedFile[4096] = "";   // the file it has open, removed when a signal ends the run
+
+// Gives the terminal's foreground to `group`; this program may be in the background then,
+// when the terminal would stop it for asking.
+void giveTerminalTo(pid_t group) noexcept {
+    if (g_terminal < 0) return;
+    sigset_t block, old;
+    sigemptyset(&block);
+    sigaddset(&block, SIGTTOU);
+    ::sigprocmask(SIG_BLOCK, &block, &old);
+    ::tcsetpgrp(g_terminal, group);
+    ::sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+// The terminal this program holds in the foreground, for the editor to take; -1 when none.
+int foregroundTerminal() {
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO})
+        if (::isatty(fd) && ::tcgetpgrp(fd) == ::getpgrp()) return fd;
+    return -1;
+}
+
 }  // namespace
+
+void endEditorFor(int sig) noexcept {
+    const pid_t editor = g_editorPid;
+    if (editor <= 0) return;
+    // A crash of this program is no crash of the editor's: it is asked to end.
+    const bool passed = sig == SIGTERM || sig == SIGHUP || sig == SIGINT || sig == SIGQUIT;
+    ::kill(-editor, passed ? sig : SIGTERM);
+    ::kill(-editor, SIGCONT);  // a stopped editor could not act on it
+    int status = 0;
+    bool gone = false;
+    for (int waited = 0; waited < 150 && !gone; ++waited) {  // 3 s
+        gone = ::waitpid(editor, &status, WNOHANG) == editor;
+        if (!gone) {
+            const timespec pause{0, 20'000'000};
+            ::nanosleep(&pause, nullptr);
+        }
+    }
+    if (!gone) {
+        ::kill(-editor, SIGKILL);
+        ::waitpid(editor, &status, 0);
+    }
+    g_editorPid = 0;
+    giveTerminalTo(::getpgrp());
+    if (g_editedFile[0] != '\0') ::unlink(g_editedFile);
+}
 
 bool isExecutableFile(const std::string &path) {
     struct stat st {};
@@ -81,7 +132,15 @@ EditorRun runEditor(const std::string &editorPath, const std::string &fileArgume
     sigemptyset(&none);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
+    const int terminal = foregroundTerminal();
+    if (terminal >= 0) posix_spawn_file_actions_addtcsetpgrp_np(&actions, terminal);
+    const std::string edited = joinPath(directory, fileArgument);
+    if (edited.size() < sizeof g_editedFile) {
+        edited.copy(g_editedFile, edited.size());
+        g_editedFile[edited.size()] = '\0';
+    }
 
     std::string program = editorPath, argument = fileArgument;
     char *argv[] = {program.data(), argument.data(), nullptr};
@@ -96,13 +155,28 @@ EditorRun runEditor(const std::string &editorPath, const std::string &fileArgume
         return run;
     }
     run.started = true;
+    g_terminal = terminal;
+    g_editorPid = child;
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR) {
+    while (true) {
+        if (::waitpid(child, &status, WUNTRACED) < 0) {
+            if (errno == EINTR) continue;
             run.problem = std::strerror(errno);
-            return run;
+            break;
         }
+        if (!WIFSTOPPED(status)) break;
+        if (terminal < 0) continue;  // stopped by someone else: it is theirs to continue
+        // Ctrl-Z in the editor: the shell gets its terminal back while both are stopped.
+        giveTerminalTo(::getpgrp());
+        ::raise(SIGTSTP);
+        giveTerminalTo(child);
+        ::kill(-child, SIGCONT);
     }
+    g_editorPid = 0;
+    giveTerminalTo(::getpgrp());
+    g_terminal = -1;
+    g_editedFile[0] = '\0';
+    if (!run.problem.empty()) return run;
     if (WIFEXITED(status)) {
         run.ended = true;
         run.exitStatus = WEXITSTATUS(status);

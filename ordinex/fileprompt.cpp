@@ -77,9 +77,13 @@ void drawPrompt(Screen &screen, const FilePrompt &prompt, const PromptState &sta
         const bool isCursor = at == state.cursor;
         std::string cell;
         appendUtf8(cell, c);
+        screen.setAttributes(isCursor ? Emphasis : Plain);
         screen.writeAt(kFieldColumn + i, 12, cell, isCursor ? White : Black, isCursor ? DarkGrey : White);
+        if (isCursor) screen.showCursorAt(kFieldColumn + i, 12);
     }
-    if (!state.message.empty()) screen.writeAt(3, 23, state.message, Red, LightGrey);
+    screen.setAttributes(Plain);
+    // A message keeps its end (the reason) and stays off the hint line.
+    if (!state.message.empty()) screen.writeAt(3, 23, tailToFit(state.message, kColumns - 4), Red, LightGrey);
     screen.writeAt(3, 25, "Tab completes a name   Enter opens   Esc cancels", Blue, LightGrey);
 }
 
@@ -97,13 +101,10 @@ void drawCandidates(Screen &screen, const std::vector<std::string> &candidates) 
     }
 }
 
-// The yes-or-no question before taking a name that does not exist.
-bool confirmMissing(Console &console, const FilePrompt &prompt, PromptState &state, const std::string &path) {
-    state.message = fileNameOf(path) + ": this file does not exist. Create the file? (Y/N)";
-    drawPrompt(console.screen(), prompt, state);
-    const Key key = console.readKey();
-    state.message.clear();
-    return key.isLetter('y');
+// The message for a name that is not there; a long name keeps its end and the reason.
+std::string missingMessage(const std::string &path) {
+    constexpr std::string_view kReason = ": there is no such file.";
+    return tailToFit(fileNameOf(path), kColumns - 4 - kReason.size()) + std::string(kReason);
 }
 
 std::optional<std::string> askByScript(Console &console, const FilePrompt &prompt, PromptState &state) {
@@ -114,9 +115,10 @@ std::optional<std::string> askByScript(Console &console, const FilePrompt &promp
         const std::string text = trimBlanks(*line);
         if (text.empty()) continue;
         const Resolved resolved = resolveName(text, state.directory, prompt);
+        state.message.clear();
         if (resolved.kind == Resolved::Directory) state.directory = resolved.path;
         else if (resolved.kind == Resolved::File) return resolved.path;
-        else if (confirmMissing(console, prompt, state, resolved.path)) return resolved.path;
+        else state.message = missingMessage(resolved.path);
     }
 }
 
@@ -126,7 +128,9 @@ std::optional<std::string> askByKeys(Console &console, const FilePrompt &prompt,
         drawPrompt(screen, prompt, state);
         const FileFilter all{"", "*.*"};
         const FileFilter &filter = prompt.filters.empty() ? all : prompt.filters[state.filter];
-        drawCandidates(screen, completeName(encodeUtf8(state.input), state.directory, filter).candidates);
+        // The names that fit are looked up once the typing stops.
+        if (!console.keyPending())
+            drawCandidates(screen, completeName(encodeUtf8(state.input), state.directory, filter).candidates);
         const Key key = console.readKey();
         state.message.clear();
         switch (key.kind) {
@@ -174,8 +178,8 @@ std::optional<std::string> askByKeys(Console &console, const FilePrompt &prompt,
                 state.directory = resolved.path;
                 state.input.clear();
                 state.cursor = 0;
-            } else if (confirmMissing(console, prompt, state, resolved.path)) {
-                return resolved.path;
+            } else {
+                state.message = missingMessage(resolved.path);
             }
             break;
         }
@@ -197,6 +201,7 @@ bool filterMatches(const FileFilter &filter, const std::string &name, bool execu
         if (end == std::string::npos) end = filter.pattern.size();
         const std::string pattern = trimBlanks(filter.pattern.substr(start, end - start));
         if (pattern == "*.*" || pattern == "*") return true;
+        if (pattern == kProgramsPattern && executable) return true;
         if (pattern.rfind("*.", 0) == 0) {
             const std::string extension = pattern.substr(1);
             if (endsWithNoCase(name, extension)) return true;
@@ -227,7 +232,7 @@ Completion completeName(const std::string &input, const std::string &directory, 
             completion.candidates.push_back(name + "/");
             continue;
         }
-        const bool executable = it->is_regular_file(typeError) && ::access(it->path().c_str(), X_OK) == 0;
+        const bool executable = isExecutableFile(it->path().string());
         if (filterMatches(filter, name, executable)) completion.candidates.push_back(name);
     }
     std::sort(completion.candidates.begin(), completion.candidates.end());

@@ -10,6 +10,9 @@
 
 namespace ordinex {
 
+// The pattern of a filter that shows the files that may be run (programs have no extension here).
+inline constexpr const char *kProgramsPattern = "<programs>";
+
 struct FileFilter {
     std::string label;    // "Scene Files (*.LWS)"
     std::string pattern;  // "*.lws"; several patterns are separated by ";"
@@ -24,12 +27,12 @@ struct FilePrompt {
 };
 
 // Draws the prompt below the stage frame and lets the user choose: the chosen path
-// (absolute), or nullopt when cancelled. A name that does not exist is returned only when
-// the user confirms it, as the dialog's prompt before creating a file does.
+// (absolute), or nullopt when cancelled. A name that does not exist is not taken (both the
+// editor and the scene must be there): the prompt says so and asks again.
 std::optional<std::string> askForFile(Console &console, const FilePrompt &prompt);
 
 // Pattern test of the file types; case-insensitive. "*.exe" also takes any executable file,
-// the programs of this platform having no extension.
+// the programs of this platform having no extension; kProgramsPattern takes those alone.
 bool filterMatches(const FileFilter &filter, const std::string &name, bool executable);
 
 struct Completion {

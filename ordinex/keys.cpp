@@ -40,33 +40,67 @@ Key fromFinal(char final, std::string_view params) {
 
 }  // namespace
 
+std::optional<Key> KeyDecoder::ground(unsigned char byte) {
+    if (byte == 27) {
+        state_ = State::Escape;
+        return std::nullopt;
+    }
+    if (byte == '\r' || byte == '\n') return Key{Key::Enter, 0};
+    if (byte == '\t') return Key{Key::Tab, 0};
+    if (byte == 127 || byte == 8) return Key{Key::Backspace, 0};
+    if (byte < 0x20) return Key{Key::Other, byte};
+    if (byte < 0x80) return Key::character(byte);
+    if (!utf8_) return Key::character(0xDC00 + byte);
+    if ((byte & 0xE0) == 0xC0) { code_ = byte & 0x1F; remaining_ = 1; }
+    else if ((byte & 0xF0) == 0xE0) { code_ = byte & 0x0F; remaining_ = 2; }
+    else if ((byte & 0xF8) == 0xF0) { code_ = byte & 0x07; remaining_ = 3; }
+    else return Key::character(0xDC00 + byte);
+    raw_.assign(1, static_cast<char>(byte));
+    state_ = State::Utf8;
+    return std::nullopt;
+}
+
+void KeyDecoder::queueRawBytes() {
+    queue_ += raw_;
+    raw_.clear();
+    state_ = State::Ground;
+}
+
+std::optional<Key> KeyDecoder::takeQueued() {
+    if (!queue_.empty()) {
+        const unsigned char byte = static_cast<unsigned char>(queue_.front());
+        queue_.erase(0, 1);
+        return Key::character(0xDC00 + byte);
+    }
+    std::optional<Key> key = last_;
+    last_.reset();
+    return key;
+}
+
 std::optional<Key> KeyDecoder::feed(unsigned char byte) {
     switch (state_) {
     case State::Ground:
-        if (byte == 27) {
-            state_ = State::Escape;
-            return std::nullopt;
-        }
-        if (byte == '\r' || byte == '\n') return Key{Key::Enter, 0};
-        if (byte == '\t') return Key{Key::Tab, 0};
-        if (byte == 127 || byte == 8) return Key{Key::Backspace, 0};
-        if (byte < 0x20) return Key{Key::Other, byte};
-        if (byte < 0x80) return Key::character(byte);
-        if ((byte & 0xE0) == 0xC0) { code_ = byte & 0x1F; remaining_ = 1; }
-        else if ((byte & 0xF0) == 0xE0) { code_ = byte & 0x0F; remaining_ = 2; }
-        else if ((byte & 0xF8) == 0xF0) { code_ = byte & 0x07; remaining_ = 3; }
-        else return Key::character(0xDC00 + byte);
-        state_ = State::Utf8;
-        return std::nullopt;
-    case State::Utf8:
+        return ground(byte);
+    case State::Utf8: {
         if ((byte & 0xC0) != 0x80) {
-            state_ = State::Ground;
-            return Key::character(0xFFFD);
+            // Not UTF-8 after all: its bytes are keys of their own, then this byte's key.
+            queueRawBytes();
+            last_ = ground(byte);
+            return takeQueued();
         }
+        raw_.push_back(static_cast<char>(byte));
         code_ = (code_ << 6) | (byte & 0x3F);
         if (--remaining_ > 0) return std::nullopt;
+        static constexpr char32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
+        const bool valid = code_ >= kLeast[raw_.size()] && code_ <= 0x10FFFF && !(code_ >= 0xD800 && code_ <= 0xDFFF);
+        if (!valid) {  // an overlong form or a surrogate: bytes, not a character
+            queueRawBytes();
+            return takeQueued();
+        }
         state_ = State::Ground;
+        raw_.clear();
         return Key::character(code_);
+    }
     case State::Escape:
         if (byte == '[') {
             state_ = State::Csi;
@@ -99,6 +133,10 @@ std::optional<Key> KeyDecoder::feed(unsigned char byte) {
 
 std::optional<Key> KeyDecoder::flush() {
     const State was = state_;
+    if (was == State::Utf8) {
+        queueRawBytes();  // a character cut short: its bytes
+        return takeQueued();
+    }
     state_ = State::Ground;
     if (was == State::Escape) return Key{Key::Escape, 0};
     if (was == State::Ground) return std::nullopt;

@@ -28,20 +28,35 @@ struct Key {
 
 // Turns the bytes a terminal sends into keys: escape sequences of the cursor and editing
 // keys, UTF-8 characters and control keys. A lone Escape byte is only known to be the
-// Escape key when no further byte follows at once (`flush`).
+// Escape key when no further byte follows at once (`flush`). A byte that is not part of a
+// UTF-8 character is kept as the key U+DC00 + byte (so a typed Latin-1 name survives); without
+// UTF-8 every byte from 0x80 on is kept so.
 class KeyDecoder {
 public:
+    // The first key the byte completes; further ones (the bytes of a sequence that turned out
+    // not to be UTF-8) wait in `takeQueued`.
     std::optional<Key> feed(unsigned char byte);
     // The key held back while waiting for the rest of a sequence, when none came.
     std::optional<Key> flush();
+    // A key decoded earlier and not returned yet.
+    std::optional<Key> takeQueued();
     bool pending() const { return state_ != State::Ground; }
+    void setUtf8(bool utf8) { utf8_ = utf8; }
 
 private:
     enum class State { Ground, Escape, Csi, Ss3, Utf8 };
+    // The bytes of an unfinished UTF-8 character as keys of their own.
+    void queueRawBytes();
+    std::optional<Key> ground(unsigned char byte);
+
     State state_ = State::Ground;
     std::string params_;
     char32_t code_ = 0;
     int remaining_ = 0;
+    bool utf8_ = true;
+    std::string raw_;          // the bytes of the UTF-8 character being read
+    std::string queue_;        // keys waiting, as the bytes they stand for (U+DC00 + byte) ...
+    std::optional<Key> last_;  // ... followed by this key
 };
 
 // A key written in a script line: "<ESC>", "<ENTER>" (or an empty line), "<SPACE>",

@@ -25,7 +25,7 @@ std::string joinPath(const std::string &dir, const std::string &name) {
 std::string absolutePath(const std::string &path, const std::string &base) {
     std::filesystem::path p(path);
     if (p.is_relative()) p = std::filesystem::path(base) / p;
-    std::string normal = p.lexically_normal().string();
+    std::string normal = p.lexically_normal().generic_string();
     if (normal.size() > 1 && normal.back() == '/') normal.pop_back();
     return normal;
 }

@@ -69,12 +69,14 @@ void finish(std::string &out, std::string_view rest) {
     out.append("\r\n");
 }
 
-// "ParentItem 4" + 3 hex digits of the bone index + 4 of the object index (both 0-based).
-Outcome boneParentById(std::string &out, std::string_view line, std::string_view keyword,
-                       const LineContext &, const Renumbering &r) {
+// "ParentItem 4", "GoalItem 4", "TargetItem 4" + 3 hex digits of the bone index + 4 of the
+// object index (both 0-based).
+Outcome boneById(std::string &out, std::string_view line, std::string_view keyword,
+                 const LineContext &, const Renumbering &r) {
+    const size_t at = keyword.size(), end = at + 7;
     size_t boneIndex = 0, objectIndex = 0;
-    if (!readHexField(line, 12, 3, boneIndex) || !readHexField(line, 15, 4, objectIndex)) return Outcome::NotMine;
-    if (line.size() > 19 && line[19] != ' ') return Outcome::NotMine;
+    if (!readHexField(line, at, 3, boneIndex) || !readHexField(line, at + 3, 4, objectIndex)) return Outcome::NotMine;
+    if (line.size() > end && line[end] != ' ') return Outcome::NotMine;
     const size_t object = objectIndex + 1;
     if (!inScene(r, object)) return Outcome::NotMine;
     const size_t newObject = r.placement.oldToNew[objectIndex];
@@ -88,14 +90,14 @@ Outcome boneParentById(std::string &out, std::string_view line, std::string_view
         appendHex(out, newObject - 1, 4, true);
     } else {
         if (newObject == 0) return Outcome::Dropped;
-        out.append(line.substr(0, 15));
+        out.append(line.substr(0, at + 3));
         appendHex(out, newObject - 1, 4, false);
     }
-    finish(out, line.substr(19));
+    finish(out, line.substr(end));
     return Outcome::Written;
 }
 
-// "ParentItem 1" / "TargetItem 1" + the object's 0-based index in hexadecimal.
+// "ParentItem 1", "GoalItem 1", "TargetItem 1" + the object's 0-based index in hexadecimal.
 Outcome objectById(std::string &out, std::string_view line, std::string_view keyword,
                    const LineContext &context, const Renumbering &r) {
     size_t end = keyword.size();
@@ -165,9 +167,12 @@ Outcome parentObject(std::string &out, std::string_view line, std::string_view k
 
 // In the order they are tried; a keyword with its blank matches that keyword alone
 // ("GoalObject 3", not "GoalObjective 0").
-constexpr std::array<Rule, 7> kRules = {{
-    {"ParentItem 4", boneParentById},
+constexpr std::array<Rule, 10> kRules = {{
+    {"ParentItem 4", boneById},
     {"ParentItem 1", objectById},
+    {"GoalItem 4", boneById},
+    {"GoalItem 1", objectById},
+    {"TargetItem 4", boneById},
     {"TargetItem 1", objectById},
     {"ParentObject ", parentObject},
     {"GoalObject ", objectByNumber},
@@ -193,6 +198,48 @@ void appendHex(std::string &out, uint64_t value, int width, bool upper) {
     } while (value != 0 && n < 16);
     for (int i = n; i < width; ++i) out.push_back('0');
     while (n > 0) out.push_back(digits[--n]);
+}
+
+std::optional<uint32_t> renumberedItemId(uint32_t id, const Renumbering &r) {
+    const Scene &scene = r.scene;
+    const Placement &placement = r.placement;
+    switch (id >> 28) {
+    case 1: {
+        const size_t index = id & 0x0FFFFFFFu;
+        if (index >= scene.objects.size()) return std::nullopt;
+        const size_t j = placement.oldToNew[index];
+        return j == 0 ? 0u : static_cast<uint32_t>(0x10000000u | (j - 1));
+    }
+    case 4: {
+        const size_t boneIndex = (id >> 16) & 0xFFFu, objectIndex = id & 0xFFFFu;
+        if (objectIndex >= scene.objects.size()) return std::nullopt;
+        const SceneObject &owner = scene.objects[objectIndex];
+        if (boneIndex >= owner.boneCount()) return std::nullopt;
+        const size_t newObject = placement.oldToNew[objectIndex];
+        size_t newBone = boneIndex + 1;
+        if (r.sortBones) newBone = placement.newBone[owner.boneBegin + boneIndex];
+        if (newObject == 0 || newBone == 0) return 0u;
+        return static_cast<uint32_t>(0x40000000u | ((newBone - 1) << 16) | (newObject - 1));
+    }
+    default: return std::nullopt;
+    }
+}
+
+void renumberPluginItemId(std::string &out, std::string_view line, const Renumbering &r) {
+    size_t i = 0;
+    while (i < line.size() && line[i] == ' ') ++i;
+    size_t value = 0, end = 0;
+    const std::string_view text = line.substr(i);
+    std::optional<uint32_t> renumbered;
+    if (readDecimal(text, value, end) && value <= 0xFFFFFFFFu && text.find_first_not_of(' ', end) == std::string_view::npos)
+        renumbered = renumberedItemId(static_cast<uint32_t>(value), r);
+    if (!renumbered) {
+        appendLine(out, line);
+        return;
+    }
+    out.append(line.substr(0, i));
+    appendDecimal(out, *renumbered);
+    finish(out, text.substr(end));
 }
 
 bool renumberLine(std::string &out, std::string_view line, const LineContext &context, const Renumbering &r) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +37,15 @@ struct Renumbering {
 // loses that parent, target, goal or morph target). References that point outside the
 // scene's objects are kept as they are.
 bool renumberLine(std::string &out, std::string_view line, const LineContext &context, const Renumbering &r);
+
+// The ID an item ID of the scene (an object 1OOOOOOO, a bone 4BBBOOOO) takes in the
+// reordered scene: 0 when that object or bone is not written, nullopt when the ID names no
+// object or bone of the scene (it is then kept as it is).
+std::optional<uint32_t> renumberedItemId(uint32_t id, const Renumbering &r);
+
+// Appends a plug-in's line that holds an item ID in decimal (0 for none), the ID renumbered
+// (0 when its item is not written), and a CR LF. Other texts are kept.
+void renumberPluginItemId(std::string &out, std::string_view line, const Renumbering &r);
 
 // Appends `value` in hexadecimal, zero-padded to `width` digits.
 void appendHex(std::string &out, uint64_t value, int width, bool upper);

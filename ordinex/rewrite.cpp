@@ -23,7 +23,14 @@ public:
     void line(size_t i, const LineContext &context) {
         meter_.advance();
         const size_t before = out_.size();
-        if (renumberLine(out_, scene_.lines[i], context, r_)) lastEmpty_ = out_.size() - before == 2;
+        switch (scene_.kindOf(i)) {
+        case LineKind::InPlugin: appendLine(out_, scene_.lines[i]); break;
+        case LineKind::PluginItemId: renumberPluginItemId(out_, scene_.lines[i], r_); break;
+        case LineKind::Scene:
+            if (!renumberLine(out_, scene_.lines[i], context, r_)) return;
+            break;
+        }
+        lastEmpty_ = out_.size() - before == 2;
     }
 
     // One empty line between paragraphs, not a second one where the scene already has it.

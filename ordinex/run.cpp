@@ -4,11 +4,14 @@
 #include <cstdlib>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "ordinex/config.h"
 #include "ordinex/editor.h"
+#include "ordinex/endings.h"
 #include "ordinex/fileprompt.h"
+#include "ordinex/integrity.h"
 #include "ordinex/listfile.h"
 #include "ordinex/paths.h"
 #include "ordinex/rewrite.h"
@@ -26,6 +29,11 @@ std::string trimBlanks(const std::string &s) {
     const size_t first = s.find_first_not_of(" \t");
     if (first == std::string::npos) return "";
     return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+bool isRegularFile(const std::string &path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool isDirectory(const std::string &path) {
@@ -56,7 +64,14 @@ private:
         return NoScene;
     }
 
+    // The list file, unless the editor put something else (a folder) in its place.
+    void removeListFile() {
+        struct stat st {};
+        if (::lstat(listPath_.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) ::unlink(listPath_.c_str());
+    }
+
     bool chooseEditor();
+    bool askReplace(const std::string &outputName);
     std::optional<std::string> chooseScene();
     std::optional<bool> askSortBones();
     void showProgress(ProgressPass pass, int width) {
@@ -70,20 +85,21 @@ private:
     const std::string listPath_;
     Settings settings_;
     bool editorCancelled_ = false;
+    bool editorChosen_ = false;  // chosen in this run: kept even when the run ends early
 };
 
 // The note, then the prompt for the editor program. False when the user leaves.
 bool OrdinexRun::chooseEditor() {
     static const char *const kTitle = ">>> TEXT-EDITING PROGRAM SELECTION <<<";
     drawStage(screen_, kTitle, StageKind::Question);
-    drawFirstRunNote(screen_);
+    drawFirstRunNote(screen_, setup_.workDirectory);
     const std::optional<Key> key = waitKey();
     if (!key || key->kind == Key::Escape) return false;
 
     drawStage(screen_, kTitle, StageKind::Question);
     FilePrompt prompt;
-    prompt.filters = {{"Text Editor (*.exe)", "*.exe"}, {"All Files (*.*)", "*.*"}};
-    prompt.defaultExtension = "exe";
+    // Programs here have no extension: the first filter shows the files that may be run.
+    prompt.filters = {{"Programs", kProgramsPattern}, {"All Files (*.*)", "*.*"}};
     prompt.startDirectory = isDirectory("/usr/bin") ? "/usr/bin" : setup_.startDirectory;
     prompt.searchCommandPath = true;  // "nano" is found as the shell would find it
     for (const char *variable : {"VISUAL", "EDITOR"}) {
@@ -99,6 +115,7 @@ bool OrdinexRun::chooseEditor() {
         return false;
     }
     settings_.editorPath = *chosen;
+    editorChosen_ = true;
     return true;
 }
 
@@ -113,19 +130,28 @@ std::optional<std::string> OrdinexRun::chooseScene() {
     return askForFile(console_, prompt);
 }
 
-// Space swaps the highlight, Enter takes it, Y and N answer at once. nullopt: no more keys.
+// Space swaps the highlight, Enter takes it, Y and N answer at once. nullopt: Esc, or no
+// more keys.
 std::optional<bool> OrdinexRun::askSortBones() {
     drawStage(screen_, "Sort Bones Query", StageKind::Question);
     bool yes = false;
     while (true) {
         drawBoneQuestion(screen_, yes);
         const std::optional<Key> key = waitKey();
-        if (!key) return std::nullopt;
+        if (!key || key->kind == Key::Escape) return std::nullopt;
         if (key->is(U' ')) yes = !yes;
         else if (key->kind == Key::Enter) return yes;
         else if (key->isLetter('y')) return true;
         else if (key->isLetter('n')) return false;
     }
+}
+
+// The output scene is there already: Y replaces it, any other key ends the run.
+bool OrdinexRun::askReplace(const std::string &outputName) {
+    drawStage(screen_, "REPLACE SCENE QUERY", StageKind::Question);
+    drawReplaceQuestion(screen_, outputName);
+    const std::optional<Key> key = waitKey();
+    return key && key->isLetter('y');
 }
 
 RunResult OrdinexRun::run() {
@@ -134,6 +160,10 @@ RunResult OrdinexRun::run() {
     settings_ = readSettings(setup_.workDirectory);
     // A stored editor that is no longer there would fail every run: it is chosen again.
     if (!settings_.editorPath.empty() && !isExecutableFile(settings_.editorPath)) settings_.editorPath.clear();
+    if (!setup_.editorOverride.empty()) {
+        settings_.editorPath = setup_.editorOverride;
+        editorChosen_ = true;
+    }
 
     if (settings_.editorPath.empty() && !chooseEditor()) {
         if (!editorCancelled_) return NoScene;
@@ -151,6 +181,8 @@ RunResult OrdinexRun::run() {
         sceneText = readFileOrEmpty(scenePath);
     } else {
         scenePath = kNoScene;
+        // The editor just chosen is not asked for again.
+        if (editorChosen_) writeSettings(setup_.workDirectory, settings_);
     }
 
     std::optional<Scene> scene = scanScene(std::move(sceneText));
@@ -160,7 +192,11 @@ RunResult OrdinexRun::run() {
         console_.readKey();
         return NoScene;
     }
+    if (const std::string cut = truncationProblem(*scene); !cut.empty())
+        return fail("INCOMPLETE SCENE", {"The scene is cut short: its reordered copy would lose what is missing.",
+                                         scenePath, cut, "Nothing was written."});
     const std::string outputPath = outputPathFor(scenePath);
+    if (isRegularFile(outputPath) && !askReplace(fileNameOf(outputPath))) return NoScene;
 
     bool sortBones = false;
     if (!scene->bones.empty()) {
@@ -185,12 +221,12 @@ RunResult OrdinexRun::run() {
     const EditorRun editor = runEditor(settings_.editorPath, kListFileName, setup_.workDirectory, setup_.editorReadsNull);
     console_.reclaimTerminal();
     if (!editor.started) {
-        std::remove(listPath_.c_str());
+        removeListFile();
         return fail("EDITOR NOT STARTED", {"The text-editing program could not be started:", settings_.editorPath,
                                            editor.problem, "No scene was written."});
     }
     if (!editor.ended || editor.exitStatus != 0) {
-        std::remove(listPath_.c_str());
+        removeListFile();
         const std::string how =
             editor.ended ? "it ended with status " + std::to_string(editor.exitStatus) : editor.problem;
         return fail("EDITING NOT FINISHED", {"The text-editing program did not finish normally:", how,
@@ -202,6 +238,13 @@ RunResult OrdinexRun::run() {
     drawProgressBox(screen_, ProgressPass::Placing);
     const Placement placement = placeObjects(*scene, edited, sortBones,
                                              [this](int width) { showProgress(ProgressPass::Placing, width); });
+    if (placement.objectOrder.empty()) {
+        // An emptied, deleted or garbled list would give a scene without objects.
+        removeListFile();
+        return fail("NO OBJECT LISTED", {"The edited list names no object of the scene (" +
+                                             std::to_string(placement.listedLines) + " lines read),",
+                                         "so no scene was written."});
+    }
     drawProgressBox(screen_, ProgressPass::Renumbering);
     const std::string output = rewriteScene(*scene, placement, sortBones,
                                             [this](int width) { showProgress(ProgressPass::Renumbering, width); });
@@ -214,14 +257,21 @@ RunResult OrdinexRun::run() {
     const std::optional<Key> keep = waitKey();
     if (keep && keep->isLetter('y')) {
         const std::string kept = joinPath(setup_.workDirectory, fileNameOf(sceneStem(scenePath)) + "_EDIT.ME");
-        std::rename(listPath_.c_str(), kept.c_str());
+        moveFileInto(listPath_, kept);  // a list that cannot be kept is no reason to fail a written scene
     } else {
-        std::remove(listPath_.c_str());
+        removeListFile();
     }
 
-    drawReport(screen_, fileNameOf(outputPath), placement.skippedLines);
     settings_.sceneDirectory = directoryOf(scenePath);
+    const bool remembered = storable(settings_.sceneDirectory);
+    if (!remembered) settings_.sceneDirectory.clear();
+    ReportNotes notes;
+    notes.skippedLines = placement.skippedLines;
+    notes.foreignPluginBlocks = scene->foreignPluginBlocks;
+    notes.folderNotRemembered = !remembered;
+    drawReport(screen_, fileNameOf(outputPath), notes);
     writeSettings(setup_.workDirectory, settings_);  // a settings file that cannot be written only costs the next run a question
+    setInterruptExitStatus(SceneWritten);  // the scene is written: Ctrl-C now only leaves the report
     console_.readKey();
     return SceneWritten;
 }

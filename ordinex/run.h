@@ -13,6 +13,7 @@ struct RunSetup {
     std::string startDirectory;    // the directory the program was started in
     std::string workDirectory;     // where "Ordx32.ini" and the working files live
     bool editorReadsNull = false;  // the editor's input is /dev/null (a scripted run)
+    std::string editorOverride;    // an editor given for this run (--editor); stored when the run ends
 };
 
 // How a run ended; also the program's exit status.

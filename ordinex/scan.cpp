@@ -3,8 +3,10 @@
 #include <array>
 #include <string_view>
 
+#include "ordinex/integrity.h"
 #include "ordinex/names.h"
 #include "ordinex/numbers.h"
+#include "ordinex/plugins.h"
 #include "ordinex/textfile.h"
 
 namespace ordinex {
@@ -70,6 +72,8 @@ std::optional<Scene> scanScene(std::string text) {
     scene.lines = splitLines(*scene.text);
     const std::vector<std::string_view> &lines = scene.lines;
     if (lines.empty() || !startsWith(lines[0], "LWSC")) return std::nullopt;
+    // "LWSC" followed by bytes no text holds is some other file that begins so.
+    if (looksBinary(*scene.text)) return std::nullopt;
     scene.version = lines.size() > 1 ? leadingDecimal(lines[1]) : 0;
     // Version 2 scenes still use numeric parent references; item IDs begin with version 3,
     // and from version 4 on every object and bone line carries its own ID.
@@ -101,6 +105,7 @@ std::optional<Scene> scanScene(std::string text) {
     for (const SceneObject &object : scene.objects)
         markInstances(std::span<std::string>(scene.boneLines).subspan(object.boneBegin, object.boneCount()));
     markInstances(scene.objectNames);
+    scanPluginBlocks(scene);
     return scene;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +39,15 @@ struct SceneObject {
     size_t boneCount() const { return boneEnd - boneBegin; }
 };
 
+// What a line is to the renumbering, beyond its keyword: lines inside a plug-in block
+// belong to the plug-in's own format and are copied as they are, except the item IDs of a
+// format this program knows.
+enum class LineKind : uint8_t {
+    Scene,         // an ordinary scene line
+    InPlugin,      // inside a plug-in block: copied unchanged
+    PluginItemId,  // inside a plug-in block, an item ID in decimal (a follower's source)
+};
+
 struct Scene {
     // The scene's bytes; `lines` point into them (held apart so that moving a Scene keeps them).
     std::unique_ptr<const std::string> text;
@@ -51,6 +61,10 @@ struct Scene {
     std::vector<SceneBone> bones;          // every object's bones, object by object
     std::vector<std::string> objectNames;  // list names, instance-suffixed
     std::vector<std::string> boneLines;    // bone list lines, parallel to `bones`
+    std::vector<LineKind> lineKinds;       // per line; empty when the scene has no plug-in block
+    size_t foreignPluginBlocks = 0;        // plug-in blocks of servers whose data this program cannot read
+
+    LineKind kindOf(size_t line) const { return lineKinds.empty() ? LineKind::Scene : lineKinds[line]; }
 };
 
 // The list name of an object whose line names nothing (a null without a name).

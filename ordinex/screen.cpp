@@ -8,7 +8,9 @@ void Screen::clear(uint8_t fg, uint8_t bg) {
     cells_.fill(Cell{U' ', fg, bg});
     fg_ = fg;
     bg_ = bg;
+    attributes_ = Plain;
     col_ = row_ = 1;
+    hideCursor();
 }
 
 void Screen::put(char32_t c) {
@@ -23,7 +25,7 @@ void Screen::put(char32_t c) {
     }
     if (row_ < 1 || row_ > kRows || col_ < 1) return;
     if (c < 0x20 || c == 0x7F) c = c == U'\t' ? U' ' : U'?';
-    cells_[index(col_, row_)] = Cell{c, fg_, bg_};
+    cells_[index(col_, row_)] = Cell{c, fg_, bg_, attributes_};
     ++col_;
 }
 

@@ -31,10 +31,18 @@ inline constexpr std::string_view kDoubleRight = "\u2561";  // ╡
 inline constexpr std::string_view kPointer = "\u25BA";      // ► (character 16)
 }  // namespace glyph
 
+// Cell attributes beyond colour, for terminals that show no colours and for users who do
+// not tell them apart.
+enum Attribute : uint8_t {
+    Plain = 0,
+    Emphasis = 1,  // the choice that Enter takes, the insertion point: reverse video without colours
+};
+
 struct Cell {
     char32_t ch = U' ';
     uint8_t fg = Black;
     uint8_t bg = LightGrey;
+    uint8_t attributes = Plain;
     bool operator==(const Cell &) const = default;
 };
 
@@ -46,6 +54,15 @@ public:
     // cursor goes to (1, 1).
     void clear(uint8_t fg, uint8_t bg);
     void setColours(uint8_t fg, uint8_t bg) { fg_ = fg; bg_ = bg; }
+    // Attributes of the cells written from now on (`clear` sets them back to Plain).
+    void setAttributes(uint8_t attributes) { attributes_ = attributes; }
+    // The terminal's own cursor: shown at a cell (the insertion point of a field), or hidden,
+    // as it is after `clear`.
+    void showCursorAt(int col, int row) { cursorCol_ = col; cursorRow_ = row; }
+    void hideCursor() { cursorCol_ = cursorRow_ = 0; }
+    bool cursorShown() const { return cursorCol_ > 0; }
+    int cursorColumn() const { return cursorCol_; }
+    int cursorRow() const { return cursorRow_; }
     void moveTo(int col, int row) { col_ = col; row_ = row; }
     // Writes at the cursor in the current colours; a line feed goes to column 1 of the next
     // row. Text past the right edge continues on the next row; past the last row it is cut.
@@ -69,6 +86,8 @@ private:
     std::array<Cell, kColumns * kRows> cells_{};
     int col_ = 1, row_ = 1;
     uint8_t fg_ = Black, bg_ = LightGrey;
+    uint8_t attributes_ = Plain;
+    int cursorCol_ = 0, cursorRow_ = 0;
 };
 
 }  // namespace ordinex

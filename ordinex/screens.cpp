@@ -49,39 +49,68 @@ void drawStage(Screen &screen, const std::string &title, StageKind kind) {
     centre(screen, 6, title, kind == StageKind::Progress ? Green : Red, LightGrey);
 }
 
-void drawFirstRunNote(Screen &screen) {
+void drawFirstRunNote(Screen &screen, const std::string &settingsFolder) {
     screen.writeAt(2, 10, "  NOTE: ", Red, LightGrey);
     screen.setColours(Black, LightGrey);
     screen.write(
         "Prior to your first session of using Ordinex, you must select\n"
         "   a Text-Editing program for the manipulation of the generated editable\n"
         "   object list (aka; 'Edit.me').\n"
-        "\n"
-        "   As long as there is a valid 'Ordx32.ini' file located in the same directory\n"
-        "   as the 'Ordinex' program resides in, you will not be prompted by this\n"
-        "   message again.\n"
+        "\n");
+    if (settingsFolder.empty()) {
+        screen.write(
+            "   As long as there is a valid 'Ordx32.ini' file located in the same directory\n"
+            "   as the 'Ordinex' program resides in, you will not be prompted by this\n"
+            "   message again.\n");
+    } else {
+        // The settings go where the program can write them, not always beside it.
+        screen.write(
+            "   As long as there is a valid 'Ordx32.ini' file in the folder where Ordinex\n"
+            "   keeps its settings, you will not be prompted by this message again:\n"
+            "      " + fitEnd(settingsFolder, kColumns - 7) + "\n");
+    }
+    screen.write(
         "\n"
         "   You will now be prompted to select an editing program...\n"
-        "\n\n\n");
+        "\n"
+        "   (Another one can be chosen later with: ordinex --editor PROGRAM)\n"
+        "\n");
     screen.setColours(Blue, LightGrey);
     screen.write("         Press any key to select an editing program, <ESC> to exit");
 }
 
 void drawNotAScene(Screen &screen, const std::string &scenePath) {
-    screen.writeAt(4, 10, scenePath + " isn't a valid scene!", Red, LightGrey);
-    screen.write(std::string(11, '\n'));
-    screen.setColours(Blue, LightGrey);
-    screen.write("                            Press any key to exit...");
+    constexpr std::string_view kReason = " isn't a valid scene!";
+    // A long path keeps its end in view, and the reason beside it.
+    screen.writeAt(4, 10, fitEnd(scenePath, kColumns - 4 - kReason.size()) + std::string(kReason), Red, LightGrey);
+    screen.writeAt(1, 21, "                            Press any key to exit...", Blue, LightGrey);
 }
 
 void drawBoneQuestion(Screen &screen, bool yes) {
     screen.writeAt(2, 10, "Do you wish to sort bones as well? ", Blue, LightGrey);
-    screen.setColours(yes ? White : DarkGrey, yes ? Red : LightGrey);
-    screen.write("YES");
+    // The highlighted choice also carries markers and emphasis: colour alone does not show
+    // on every terminal, nor to every eye.
+    const auto choice = [&](std::string_view label, bool lit) {
+        screen.setColours(lit ? White : DarkGrey, lit ? Red : LightGrey);
+        screen.setAttributes(lit ? Emphasis : Plain);
+        screen.write(lit ? "> " : "  ");
+        screen.write(label);
+        screen.write(lit ? " <" : "  ");
+        screen.setAttributes(Plain);
+    };
+    choice("YES", yes);
     screen.setColours(Black, LightGrey);
     screen.write(" ");
-    screen.setColours(yes ? DarkGrey : White, yes ? LightGrey : Red);
-    screen.write("NO");
+    choice("NO", !yes);
+    screen.writeAt(2, 12, "Space changes the choice, Enter takes it, Y or N answers, Esc leaves.", DarkGrey, LightGrey);
+}
+
+void drawReplaceQuestion(Screen &screen, const std::string &outputName) {
+    screen.writeAt(4, 10, fitEnd(outputName, kColumns - 4), Black, LightGrey);
+    screen.writeAt(4, 11, "is there already, from an earlier run.", Black, LightGrey);
+    screen.writeAt(4, 13, "Do you wish to replace it? (Y/N)", Red, LightGrey);
+    screen.writeAt(4, 15, "Y replaces it when the new scene is written; any other key leaves it as it is.",
+                   DarkGrey, LightGrey);
 }
 
 void drawChecklist(Screen &screen, int current) {
@@ -126,32 +155,51 @@ void drawKeepListQuestion(Screen &screen) {
 }
 
 void drawReport(Screen &screen, const std::string &outputName, size_t skippedLines) {
+    ReportNotes notes;
+    notes.skippedLines = skippedLines;
+    drawReport(screen, outputName, notes);
+}
+
+void drawReport(Screen &screen, const std::string &outputName, const ReportNotes &notes) {
+    std::vector<std::string> lines;
+    if (notes.skippedLines > 0) {
+        const bool one = notes.skippedLines == 1;
+        lines.push_back(std::to_string(notes.skippedLines) + (one ? " line" : " lines") +
+                        " of the edited list named no object or bone and " + (one ? "was" : "were") + " left out.");
+    }
+    if (notes.foreignPluginBlocks > 0) {
+        const bool one = notes.foreignPluginBlocks == 1;
+        lines.push_back("The scene holds " + std::to_string(notes.foreignPluginBlocks) +
+                        (one ? " plug-in block" : " plug-in blocks") + " of other servers: item references");
+        lines.push_back(std::string(one ? "inside it" : "inside them") + " were not renumbered.");
+    }
+    if (notes.folderNotRemembered)
+        lines.push_back("The scene's folder name holds a line break: it is not remembered.");
+    const int extra = lines.size() > 1 ? static_cast<int>(lines.size()) - 1 : 0;
     screen.clear(LightGrey, Black);
-    drawBox(screen, 1, 6, kBoxWidth, 12, LightGrey, Black);
+    drawBox(screen, 1, 6, kBoxWidth, 12 + extra, LightGrey, Black);
     screen.writeAt(4, 8, "Your edited scene has been created under the name:", LightGrey, Black);
-    std::u32string name = decodeUtf8(outputName);
-    if (name.size() > 73) name = U"..." + name.substr(name.size() - 70);
-    centre(screen, 10, encodeUtf8(name), Yellow, Black);
+    centre(screen, 10, fitEnd(outputName, 73), Yellow, Black);
     screen.writeAt(4, 12, "It would be in your best interest to test-out your changes, before writing", LightGrey,
                    Black);
     screen.writeAt(4, 13, "over your 'pre-edited' scene.", LightGrey, Black);
-    if (skippedLines > 0) {
-        const std::string count = std::to_string(skippedLines);
-        screen.writeAt(4, 15,
-                       count + (skippedLines == 1 ? " line" : " lines") +
-                           " of the edited list named no object or bone and " + (skippedLines == 1 ? "was" : "were") +
-                           " left out.",
-                       LightGrey, Black);
-    }
-    screen.writeAt(4, 16, " Enjoy!", LightGrey, Black);
-    screen.writeAt(4, 18, "                           (Press Any Key to Exit)", Green, Black);
+    for (size_t i = 0; i < lines.size(); ++i)
+        screen.writeAt(4, 15 + static_cast<int>(i), fitEnd(lines[i], 75), LightGrey, Black);
+    screen.writeAt(4, 16 + extra, " Enjoy!", LightGrey, Black);
+    screen.writeAt(4, 18 + extra, "                           (Press Any Key to Exit)", Green, Black);
+}
+
+std::string fitEnd(const std::string &text, size_t width) {
+    const std::u32string wide = decodeUtf8(text);
+    if (wide.size() <= width || width < 4) return text;
+    return encodeUtf8(U"..." + wide.substr(wide.size() - (width - 3)));
 }
 
 void drawFailure(Screen &screen, const std::vector<std::string> &lines) {
     screen.moveTo(4, 10);
     screen.setColours(Red, LightGrey);
     for (const std::string &line : lines) {
-        screen.write(line);
+        screen.write(fitEnd(line, kColumns - 4));
         screen.write("\n   ");
     }
     screen.writeAt(1, 21, "                            Press any key to exit...", Blue, LightGrey);

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/files.h"
+
 namespace ordinex {
 
 std::vector<std::string_view> splitLines(std::string_view text) {
@@ -35,15 +37,15 @@ std::vector<std::string_view> splitLines(std::string_view text) {
 
 std::string readFileOrEmpty(const std::string &path) {
     std::string bytes;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = lwplatform::openForReading(path);
     if (fd < 0) return bytes;
-    struct stat st {};
+    std::uint64_t size = 0;
     // A FIFO or device could block or never end: only regular files are read.
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (!lwplatform::regularFileSize(fd, size)) {
         ::close(fd);
         return bytes;
     }
-    bytes.resize(static_cast<size_t>(st.st_size));
+    bytes.resize(static_cast<size_t>(size));
     size_t done = 0;
     while (true) {
         if (done == bytes.size()) bytes.resize(bytes.size() + 65536);  // the file grew
@@ -73,36 +75,107 @@ void removePendingTempFile() noexcept {
     if (g_pendingSet.load()) ::unlink(g_pendingTemp);
 }
 
-std::string writeFileAtomically(const std::string &path, std::string_view bytes) {
+namespace {
+
+// The file a path ends at through its symbolic links (at most 40 of them, as the system
+// allows); a link whose file is missing gives that file's path.
+std::string followLinks(std::string path, int &err) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n < 0) {
+            err = errno;
+            return path;
+        }
+        target.resize(static_cast<size_t>(n));
+        if (target.empty() || target[0] != '/') {
+            const size_t slash = path.rfind('/');
+            if (slash != std::string::npos) target = path.substr(0, slash + 1) + target;
+        }
+        path = target;
+    }
+    err = ELOOP;
+    return path;
+}
+
+// Writes all of `bytes` to `fd`; 0 or the error.
+int writeAll(int fd, std::string_view bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        done += static_cast<size_t>(n);
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::string writeFileAtomically(const std::string &requested, std::string_view bytes) {
+    // Through a symbolic link the file it points to is replaced, in that file's folder, and
+    // the link stays a link.
+    int linkError = 0;
+    const std::string path = followLinks(requested, linkError);
+    if (linkError != 0) return describe(requested, linkError);
+    struct stat existing {};
+    const bool exists = ::stat(path.c_str(), &existing) == 0;
+    if (exists && (S_ISFIFO(existing.st_mode) || S_ISCHR(existing.st_mode))) {
+        // A pipe or a device takes the bytes as they come; there is nothing to replace.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) return describe(requested, errno);
+        const int err = writeAll(fd, bytes);
+        ::close(fd);
+        return err == 0 ? std::string() : describe(requested, err);
+    }
+    if (exists && !S_ISREG(existing.st_mode))
+        return requested + ": " + (S_ISDIR(existing.st_mode) ? "a folder" : "something other than a file") +
+               " is there, and it is not replaced";
     const size_t slash = path.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
     const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = dir + "/." + base + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return describe(path, errno);
+        temp = dir + "/." + base + ".tmp" + std::to_string(lwplatform::processId()) + "-" + std::to_string(attempt);
+        fd = lwplatform::createNewFile(temp);
+        if (fd < 0 && errno != EEXIST) return describe(requested, errno);
     }
-    if (fd < 0) return describe(path, EEXIST);
+    if (fd < 0) return describe(requested, EEXIST);
     if (temp.size() < sizeof g_pendingTemp) {
         std::memcpy(g_pendingTemp, temp.c_str(), temp.size() + 1);
         g_pendingSet.store(true);
     }
-    int err = 0;
-    size_t done = 0;
-    while (done < bytes.size() && err == 0) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) err = errno;
-        else done += static_cast<size_t>(n);
-    }
-    if (err == 0 && ::fsync(fd) != 0) err = errno;
+#ifndef _WIN32
+    // A replaced file keeps its permissions.
+    if (exists) ::fchmod(fd, existing.st_mode & 07777);
+#endif
+    int err = writeAll(fd, bytes);
+    if (err == 0) err = lwplatform::syncToDisk(fd);
     if (::close(fd) != 0 && err == 0) err = errno;
-    if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
+    if (err == 0) err = lwplatform::replaceFile(temp, path);
     if (err != 0) ::unlink(temp.c_str());
     g_pendingSet.store(false);
-    return err == 0 ? std::string() : describe(path, err);
+    return err == 0 ? std::string() : describe(requested, err);
+}
+
+std::string moveFileInto(const std::string &from, const std::string &to) {
+    int linkError = 0;
+    const std::string path = followLinks(to, linkError);
+    if (linkError != 0) return describe(to, linkError);
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        std::string problem = writeFileAtomically(path, readFileOrEmpty(from));
+        if (problem.empty()) ::unlink(from.c_str());
+        return problem;
+    }
+    if (::rename(from.c_str(), path.c_str()) == 0) return "";
+    if (errno != EXDEV) return describe(to, errno);
+    std::string problem = writeFileAtomically(path, readFileOrEmpty(from));  // another file system
+    if (problem.empty()) ::unlink(from.c_str());
+    return problem;
 }
 
 }  // namespace ordinex

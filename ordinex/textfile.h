@@ -22,8 +22,16 @@ inline void appendLine(std::string &out, std::string_view line) {
 }
 
 // Writes bytes to a temporary file beside `path` and renames it into place, so `path` is
-// never half-written. Returns an empty text on success, else what went wrong.
+// never half-written. Only a regular file (or nothing) is replaced: a FIFO or character
+// device (/dev/null, /dev/stdout) takes the bytes directly, a folder or other node is
+// refused, and through a symbolic link the file it points to is replaced in its own folder.
+// Returns an empty text on success, else what went wrong.
 std::string writeFileAtomically(const std::string &path, std::string_view bytes);
+
+// Moves the file `from` to `to` by the rule of `writeFileAtomically`: renamed over a regular
+// file (or nothing), through a symbolic link over the file it points to; a FIFO or character
+// device takes its bytes. `from` is gone afterwards unless something went wrong.
+std::string moveFileInto(const std::string &from, const std::string &to);
 
 // Removes the temporary file of a write in progress; safe to call from a signal handler.
 void removePendingTempFile() noexcept;

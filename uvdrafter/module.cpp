@@ -1,4 +1,5 @@
 // The module descriptor and the "UVDrafter" CommandSequence server.
+#include "lwhost/platform.h"
 #include "uvdrafter/module_state.h"
 
 namespace uvdrafter {
@@ -68,7 +69,7 @@ ServerRecord servers[] = {
 }  // namespace uvdrafter
 
 extern "C" {
-__attribute__((visibility("default"))) ModuleDescriptor _mod_descrip = {
+LW_MODULE_EXPORT ModuleDescriptor _mod_descrip = {
     LWMODULE_SYNC, 1, 0, uvdrafter::startup, uvdrafter::shutdown, uvdrafter::servers,
 };
 }

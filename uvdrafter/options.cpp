@@ -2,14 +2,12 @@
 
 #include <cmath>
 
+#include "lwhost/platform.h"
+
 namespace uvdrafter {
 
 namespace {
-#ifdef _WIN32
-constexpr char kSeparator = '\\';
-#else
-constexpr char kSeparator = '/';
-#endif
+constexpr char kSeparator = LW_PATH_SEPARATOR;
 }  // namespace
 
 uint8_t colourByte(double component) {

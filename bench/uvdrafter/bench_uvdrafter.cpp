@@ -10,6 +10,8 @@
 #include "uvdrafter/draw.h"
 
 #include <benchmark/benchmark.h>
+#include <png.h>
+#include <zlib.h>
 
 #include <array>
 #include <cstdio>
@@ -180,12 +182,57 @@ void BM_EncodePng(benchmark::State &state) {
         ImageTarget target(img);
         drawCore(gridObject(), target, n);
     }
+    size_t size = 0;
     for (auto _ : state) {
         std::string error;
         auto bytes = lwsim::images::encodePng(img, error);
         if (!bytes) state.SkipWithError(error.c_str());
+        else size = bytes->size();
         benchmark::DoNotOptimize(bytes);
     }
+    state.counters["KiB"] = double(size) / 1024.0;
+}
+
+// The encoder's choices side by side on the same drawing: time and file size.
+struct EncodingChoice {
+    const char *name;
+    lwsim::images::PngEncoding encoding;
+};
+// The first is the encoder today's writer replaced; the saved file must stay within 1.5 times
+// its size.
+const EncodingChoice kEncodingChoices[] = {
+    {"libpng defaults (all filters, level 6)", {PNG_ALL_FILTERS, 6, Z_DEFAULT_STRATEGY}},
+    {"no filter, level 1", {PNG_FILTER_NONE, 1, Z_DEFAULT_STRATEGY}},
+    {"no filter, level 1, run-length", {PNG_FILTER_NONE, 1, Z_RLE}},
+    {"sub filter, level 1, run-length", {PNG_FILTER_SUB, 1, Z_RLE}},
+    {"up filter, level 1, run-length", {PNG_FILTER_UP, 1, Z_RLE}},
+    {"sub filter, level 1", {PNG_FILTER_SUB, 1, Z_DEFAULT_STRATEGY}},
+    {"up filter, level 1", {PNG_FILTER_UP, 1, Z_DEFAULT_STRATEGY}},
+    {"up filter, level 3", {PNG_FILTER_UP, 3, Z_DEFAULT_STRATEGY}},
+    {"up filter, level 6", {PNG_FILTER_UP, 6, Z_DEFAULT_STRATEGY}},
+    {"up filter, level 9, run-length", {PNG_FILTER_UP, 9, Z_RLE}},
+    {"up or sub, level 1", {PNG_FILTER_UP | PNG_FILTER_SUB, 1, Z_DEFAULT_STRATEGY}},
+    {"all filters, level 1", {PNG_ALL_FILTERS, 1, Z_DEFAULT_STRATEGY}},
+};
+
+void BM_EncodePngChoice(benchmark::State &state) {
+    const int n = kFullSize;
+    lwsim::images::Image &img = image(n);
+    if (gPixelsDrawn.count(n) == 0) {
+        ImageTarget target(img);
+        drawCore(gridObject(), target, n);
+    }
+    const EncodingChoice &choice = kEncodingChoices[state.range(0)];
+    size_t bytes = 0;
+    for (auto _ : state) {
+        std::string error;
+        auto out = lwsim::images::encodePngWithLibpng(img, error, choice.encoding);
+        if (!out) state.SkipWithError(error.c_str());
+        else bytes = out->size();
+        benchmark::DoNotOptimize(out);
+    }
+    state.SetLabel(std::string(choice.name) + ", " + std::to_string(bytes / 1024) + " KiB");
+    state.counters["KiB"] = double(bytes) / 1024.0;
 }
 
 // Reading the object's bytes and writing the image's bytes, nothing else.
@@ -202,16 +249,20 @@ void BM_ReadWriteBytes(benchmark::State &state) {
 
 BENCHMARK(BM_Draw)->Arg(1024)->Arg(2048)->Arg(4096)->Arg(kFullSize)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawThroughHost)->Arg(kFullSize)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EncodePng)->Arg(kFullSize)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodePng)->Arg(kFullSize)->UseRealTime()->Unit(benchmark::kMillisecond);  // several threads
+BENCHMARK(BM_EncodePngChoice)->DenseRange(0, int(std::size(kEncodingChoices)) - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadWriteBytes)->Arg(kFullSize)->Unit(benchmark::kMillisecond);
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) nanos[run.benchmark_name()] = run.GetAdjustedRealTime() * 1e6;  // ms -> ns
+        for (const Run &run : runs) {
+            nanos[run.benchmark_name()] = run.GetAdjustedRealTime() * 1e6;  // ms -> ns
+            if (auto it = run.counters.find("KiB"); it != run.counters.end()) kib[run.benchmark_name()] = it->second;
+        }
     }
-    std::map<std::string, double> nanos;
+    std::map<std::string, double> nanos, kib;
 };
 
 }  // namespace
@@ -224,12 +275,15 @@ int main(int argc, char **argv) {
     benchmark::Shutdown();
     auto get = [&](const std::string &name) { return reporter.nanos.count(name) ? reporter.nanos[name] : 0.0; };
     const std::string full = "/" + std::to_string(kFullSize);
-    const double draw = get("BM_Draw" + full), host = get("BM_DrawThroughHost" + full), png = get("BM_EncodePng" + full),
+    const double draw = get("BM_Draw" + full), host = get("BM_DrawThroughHost" + full), png = get("BM_EncodePng" + full + "/real_time"),
                  floor = get("BM_ReadWriteBytes" + full);
     if (draw > 0 && host > 0 && png > 0 && floor > 0) {
         std::printf("at %d x %d:\n", kFullSize, kFullSize);
-        std::printf("  draw / PNG encoding            = %.3f (target < 1: %s)\n", draw / png, draw < png ? "met" : "NOT MET");
-        std::printf("  draw through host / PNG        = %.3f (target < 1: %s)\n", host / png, host < png ? "met" : "NOT MET");
+        std::printf("  PNG encoding / draw            = %.2f (target <= 3: %s)\n", png / draw, png <= 3 * draw ? "met" : "NOT MET");
+        const double size = reporter.kib["BM_EncodePng" + full + "/real_time"], before = reporter.kib["BM_EncodePngChoice/0"];
+        if (size > 0 && before > 0)
+            std::printf("  PNG size / libpng defaults     = %.2f (target <= 1.5: %s)\n", size / before,
+                        size <= 1.5 * before ? "met" : "NOT MET");
         std::printf("  draw / reading+writing bytes   = %.2f\n", draw / floor);
         std::printf("  draw through host / draw       = %.2f\n", host / draw);
     }

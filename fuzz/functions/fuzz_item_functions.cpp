@@ -95,9 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const uint8_t options = data[0];
     const std::string_view rest(reinterpret_cast<const char *>(data) + 1, size - 1);
 
-    // Lines: the texts X..ZS, then A..R, in turn.
+    // Lines: the texts X..ZS, then A..R, in turn, twice; a 55th line is the special text.
     std::vector<std::string_view> lines;
-    for (std::size_t begin = 0; begin <= rest.size() && lines.size() < 54;) {
+    for (std::size_t begin = 0; begin <= rest.size() && lines.size() < 55;) {
         const std::size_t end = rest.find('\n', begin);
         lines.push_back(rest.substr(begin, (end == std::string_view::npos ? rest.size() : end) - begin));
         if (end == std::string_view::npos) break;
@@ -116,7 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     inst->useDegrees = (options >> 3) & 1;
     inst->interactive = (options >> 4) & 1;
     inst->exwc = (options >> 5) & 1;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines.size() == 55) inst->specialText = lines[54];
+    for (std::size_t i = 0; i < lines.size() && i < 54; ++i) {
         const std::size_t k = i % 27;
         if (k < 9) inst->channelText[k] = lines[i];
         else inst->variableText[k - 9] = lines[i];

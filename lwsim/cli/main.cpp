@@ -1,5 +1,6 @@
 // lwsim: the simulated Layout and Modeler on the command line. Dispatches to the subcommand
 // named by the first argument.
+#include "lwsim/cli/outcome.h"
 #include "lwsim/cli/subcommands.h"
 
 #include <algorithm>
@@ -28,7 +29,8 @@ void printHelp(std::FILE *out) {
               [](const auto &a, const auto &b) { return std::strcmp(a.name, b.name) < 0; });
     std::fprintf(out, "usage: lwsim COMMAND [arguments]\n\ncommands:\n");
     for (const auto &row : rows) std::fprintf(out, "  %s %s\n      %s\n", row.name, row.usage, row.summary);
-    std::fprintf(out, "\n'lwsim COMMAND --help' shows a command's options.\n");
+    std::fprintf(out, "\n'lwsim COMMAND --help' shows a command's options; 'lwsim --version' the version.\n\n%s",
+                 lwsim::cli::kExitStatusHelp);
 }
 
 }  // namespace
@@ -37,6 +39,10 @@ int main(int argc, char **argv) {
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
         printHelp(argc < 2 ? stderr : stdout);
         return argc < 2 ? 2 : 0;
+    }
+    if (std::strcmp(argv[1], "--version") == 0) {
+        std::fputs(lwsim::cli::versionText().c_str(), stdout);
+        return 0;
     }
     for (const auto &row : lwsim::cli::subcommands()) {
         if (std::strcmp(row.name, argv[1]) != 0) continue;

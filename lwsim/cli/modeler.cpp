@@ -1,6 +1,7 @@
 // lwsim modeler: loads an object into a Modeler session, sets the layers, polygon selection
 // and current surface and maps, and runs one CommandSequence command with a scripted user.
 #include "lwhost/module.h"
+#include "lwsim/cli/outcome.h"
 #include "lwsim/cli/scene_options.h"
 #include "lwsim/cli/subcommands.h"
 #include "lwsim/formats/lwo/mesh.h"
@@ -18,16 +19,20 @@
 
 namespace {
 
-constexpr const char *kUsage = "OBJECT --command NAME [options]";
+constexpr const char *kUsage = "OBJECT --command NAME [options] | OBJECT --list";
 
 void printOptions(std::FILE *out) {
     std::fprintf(out,
                  "usage: lwsim modeler %s\n\n"
-                 "Loads OBJECT (LWO2, LWO3 or LWOB) and runs the Modeler command NAME on it.\n\n"
+                 "Loads OBJECT (LWO2, LWO3 or LWOB) and runs the Modeler command NAME on it, or lists\n"
+                 "what a script can name in it.\n\n"
                  "options:\n"
-                 "  --command NAME     the CommandSequence server to run (required)\n"
+                 "  --command NAME     the CommandSequence server to run\n"
+                 "  --list             print the object's layers, surfaces and vertex maps and stop\n"
                  "  --argument TEXT    the command's argument (default: none)\n"
                  "  --answers FILE     the scripted user's actions: set, press, ok, cancel, answer, file\n"
+                 "  --yes              answer yes (or OK) to every question the answers do not answer,\n"
+                 "                     such as whether to overwrite a file\n"
                  "  --select WHICH     polygon selection: all, none, surface:NAME, layer:N or polygon\n"
                  "                     numbers and ranges over the object (0-5,9); ';' joins several\n"
                  "  --layers N,M       foreground layers by 1-based number (default: every layer)\n"
@@ -35,10 +40,8 @@ void printOptions(std::FILE *out) {
                  "  --uvmap NAME       Modeler's current UV map\n"
                  "  --images DIR       the host's \"Images\" folder (default: the current folder)\n"
                  "  --modules DIR      where the modules (*.p) are (default: beside lwsim)\n\n"
-                 "Every message, question, panel and file written is printed to stderr as it happens.\n"
-                 "Exit status: 0 when the command ran without an error message, 1 when it showed one\n"
-                 "or could not run, 2 for bad arguments.\n",
-                 kUsage);
+                 "Every message, question, panel and file written is printed to stderr as it happens.\n\n%s",
+                 kUsage, lwsim::cli::kExitStatusHelp);
 }
 
 struct Arguments {
@@ -46,6 +49,7 @@ struct Arguments {
     std::string command;
     std::string argument;
     std::optional<std::string> answers, select, layers, surface, uvmap, images, modules;
+    bool list = false, yes = false;
 };
 
 // "--name VALUE" or "--name=VALUE".
@@ -66,6 +70,10 @@ std::optional<Arguments> parse(const std::vector<std::string> &args, std::string
         std::string_view arg = args[i];
         if (arg == "--" && !optionsEnded) {
             optionsEnded = true;
+            continue;
+        }
+        if (!optionsEnded && (arg == "--list" || arg == "--yes")) {
+            (arg == "--list" ? a.list : a.yes) = true;
             continue;
         }
         if (optionsEnded || !arg.starts_with("--")) {
@@ -92,8 +100,9 @@ std::optional<Arguments> parse(const std::vector<std::string> &args, std::string
         *slot = std::move(value);
     }
     if (a.object.empty()) return error = "no object given", std::nullopt;
-    if (!command || command->empty()) return error = "--command NAME is required", std::nullopt;
-    a.command = *command;
+    if (a.list && command) return error = "--list and --command exclude each other", std::nullopt;
+    if (!a.list && (!command || command->empty())) return error = "--command NAME is required", std::nullopt;
+    a.command = command.value_or("");
     a.argument = argument.value_or("");
     return a;
 }
@@ -125,7 +134,39 @@ std::string programFolder() {
 }
 
 
-bool showsError(const lwsim::Event &e) { return e.kind == lwsim::EventKind::Error; }
+std::string idText(lwsim::lwo::Id id) {
+    std::string out;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        const char c = char((id >> shift) & 0xFF);
+        out += c >= ' ' && c <= '~' ? c : '?';
+    }
+    return out;
+}
+
+// What a script can name: layers by number, surfaces by name, vertex maps by type and name.
+void printListing(const lwsim::ModelerSession &session) {
+    const lwsim::lwo::Mesh &mesh = session.mesh();
+    std::printf("object: %s (%s)\nlayers:\n", session.objectPath().c_str(), mesh.format.c_str());
+    for (size_t i = 0; i < mesh.layers.size(); ++i) {
+        const auto &layer = mesh.layers[i];
+        std::printf("  %zu%s%s%s: %zu points, %zu polygons\n", i + 1, layer.name.empty() ? "" : " \"",
+                    layer.name.c_str(), layer.name.empty() ? "" : "\"", layer.points.size(), layer.polygons.size());
+    }
+    std::printf("surfaces:\n");
+    for (const std::string &name : session.surfaceNames()) {
+        size_t polygons = 0;
+        for (const auto &layer : mesh.layers)
+            for (const auto &polygon : layer.polygons)
+                if (mesh.tag(polygon.surface) == name) ++polygons;
+        std::printf("  \"%s\": %zu polygons\n", name.c_str(), polygons);
+    }
+    std::printf("vertex maps:\n");
+    for (size_t i = 0; i < mesh.layers.size(); ++i)
+        for (const auto &map : mesh.layers[i].vmaps)
+            std::printf("  %s \"%s\": layer %zu, %d value%s, %zu %s\n", idText(map.type).c_str(), map.name.c_str(), i + 1,
+                        map.dimension, map.dimension == 1 ? "" : "s", map.size(),
+                        map.perPolygon ? "polygon vertices (VMAD)" : "points (VMAP)");
+}
 
 int modelerMain(const std::vector<std::string> &args) {
     if (lwsim::cli::wantsHelp(args)) {
@@ -144,7 +185,11 @@ int modelerMain(const std::vector<std::string> &args) {
     // The object first: nothing else means anything without it.
     if (!session.loadObject(a.object, error)) {
         std::fprintf(stderr, "lwsim modeler: cannot load the object: %s\n", error.c_str());
-        return 1;
+        return lwsim::cli::kExitBadInput;
+    }
+    if (a.list) {
+        printListing(session);
+        return lwsim::cli::kExitDone;
     }
     if (a.layers) {
         auto numbers = parseLayers(*a.layers, error);
@@ -181,25 +226,23 @@ int modelerMain(const std::vector<std::string> &args) {
         std::fprintf(stderr, "lwsim modeler: %s: no such modules folder\n", modules.c_str());
         return 2;
     }
-    for (const auto &failure : session.loadModules(modules))
-        std::fprintf(stderr, "lwsim modeler: %s\n", failure.c_str());
+    const auto moduleFailures = session.loadModules(modules);
+    for (const auto &failure : moduleFailures) std::fprintf(stderr, "lwsim modeler: %s\n", failure.c_str());
 
+    host.user().setYesToQuestions(a.yes);
     int status = AFUNC_OK;
-    const size_t before = host.log().events().size();
     if (!session.runCommand(a.command, a.argument, status, error)) {
         std::fprintf(stderr, "lwsim modeler: %s (modules from %s)\n", error.c_str(), modules.c_str());
-        return 1;
+        return lwsim::cli::kExitFailed;
     }
     if (status != AFUNC_OK) {
         std::fprintf(stderr, "lwsim modeler: %s did not run (activation status %d)\n", a.command.c_str(), status);
-        return 1;
+        return lwsim::cli::kExitFailed;
     }
     if (size_t left = host.user().pending())
         std::fprintf(stderr, "lwsim modeler: %zu scripted action%s not used\n", left, left == 1 ? " was" : "s were");
-    const auto &events = host.log().events();
-    for (size_t i = before; i < events.size(); ++i)
-        if (showsError(events[i])) return 1;
-    return 0;
+    const int outcome = lwsim::cli::closingStatus("modeler", lwsim::cli::outcomeOf(host.log()));
+    return moduleFailures.empty() ? outcome : lwsim::cli::kExitFailed;
 }
 
 const lwsim::cli::Registration kModeler{

@@ -1,9 +1,12 @@
 // lwsim play: evaluates a scene over a range of frames and prints every item's nine motion
 // channels per frame (positions and scales as they are, rotations in degrees), as a table,
-// CSV or JSON, and optionally draws the curves into an SVG file.
+// CSV or JSON, and optionally draws the curves into an SVG or PNG file.
+#include "lwsim/cli/dependencies.h"
+#include "lwsim/cli/item_selection.h"
+#include "lwsim/cli/outcome.h"
+#include "lwsim/cli/plot.h"
 #include "lwsim/cli/scene_options.h"
 #include "lwsim/cli/subcommands.h"
-#include "lwsim/cli/plot.h"
 #include "lwsim/layout/layout_session.h"
 
 #include <cmath>
@@ -27,15 +30,40 @@ struct PlayOptions {
     std::vector<std::string> items;
     Format format = Format::Table;
     std::string plot;
+    std::string output = "-";
+    bool world = false;
+    bool points = false;
 };
 
-const char *const kUsage =
-    "usage: lwsim play SCENE [--modules DIR] [--frames A:B[:STEP]] [--item NAME]... [--csv | --json]\n"
-    "                        [--answers FILE] [--plot OUT.svg]\n"
-    "  Evaluates the scene and prints each item's channels X Y Z H P B XS YS ZS per frame\n"
-    "  (rotations in degrees). Frames default to the scene's first to last frame.\n";
+void printOptions(std::FILE *out) {
+    std::fprintf(out,
+                 "usage: lwsim play SCENE [options]\n\n"
+                 "Evaluates the scene (keys, then channel handlers, then motion handlers) and prints each\n"
+                 "item's channels X Y Z H P B XS YS ZS per frame, with rotations in degrees.\n\n"
+                 "options:\n"
+                 "  --frames A:B[:STEP]  the frames to print (default: the scene's first to last frame\n"
+                 "                     by its frame step); --frames N prints frame N alone\n"
+                 "  --item NAME|ID     the items to print (default: all); every item of that name, matched\n"
+                 "                     without regard to case, or the item of that ID as scene files write\n"
+                 "                     it (10000002); may be repeated\n"
+                 "  --csv              one row per frame and item: frame,item,X,...,ZS,id\n"
+                 "  --json             one object per frame, each item with its name, id and values\n"
+                 "  --world            world positions and rotations instead of the item's own (scales\n"
+                 "                     stay the item's own)\n"
+                 "  --points           the points of each object's mesh instead of the channels, after its\n"
+                 "                     displacement handlers moved them, in the object's own frame (table\n"
+                 "                     or --csv: frame, item, point, x, y, z)\n"
+                 "  --plot FILE        also draw the curves, one panel per channel, sampled at every frame:\n"
+                 "                     SVG or PNG by the file's extension (.svg, .png)\n"
+                 "  -o, --output FILE  write the table there instead of standard output ('-')\n"
+                 "%s\n"
+                 "Messages, warnings and files written go to stderr as they happen. A cycle (an item\n"
+                 "read, through the items it reads, while it is being evaluated) is warned about once;\n"
+                 "the item asked for again gives its values before its handlers ran.\n\n%s",
+                 kSceneOptionsHelp, kExitStatusHelp);
+}
 
-// Parses "A:B" or "A:B:STEP" (numbers, STEP > 0, A <= B).
+// Parses "N", "A:B" or "A:B:STEP" (numbers, STEP > 0, A <= B).
 bool parseFrames(const std::string &text, double &first, double &last, double &step, std::string &why) {
     std::vector<std::string> parts;
     size_t start = 0;
@@ -45,8 +73,8 @@ bool parseFrames(const std::string &text, double &first, double &last, double &s
         if (colon == std::string::npos) break;
         start = colon + 1;
     }
-    if (parts.size() < 2 || parts.size() > 3) {
-        why = "--frames takes A:B or A:B:STEP, not \"" + text + "\"";
+    if (parts.size() > 3) {
+        why = "--frames takes N, A:B or A:B:STEP, not \"" + text + "\"";
         return false;
     }
     double v[3] = {0, 0, 1};
@@ -55,6 +83,7 @@ bool parseFrames(const std::string &text, double &first, double &last, double &s
             why = "--frames: \"" + parts[i] + "\" is not a number";
             return false;
         }
+    if (parts.size() == 1) v[1] = v[0];  // one frame
     first = v[0];
     last = v[1];
     step = v[2];
@@ -111,8 +140,23 @@ std::string jsonString(const std::string &s) {
 
 std::string jsonNumber(double v) { return std::isfinite(v) ? number(v, "%.9g") : "null"; }
 
-// The nine values as the host shows them.
-std::array<double, kMotionChannels> shown(const Motion &m) {
+// Heading, pitch and bank of an item whose axes in world space are right, up and forward:
+// forward = (sin h cos p, -sin p, cos h cos p), right.y = cos p sin b, up.y = cos p cos b.
+Vec3 anglesOfAxes(const Vec3 &right, const Vec3 &up, const Vec3 &forward) {
+    return {std::atan2(forward[0], forward[2]), std::atan2(-forward[1], std::hypot(forward[0], forward[2])),
+            std::atan2(right[1], up[1])};
+}
+
+// The nine values as printed.
+std::array<double, kMotionChannels> valuesAt(LayoutSession &session, const Item &item, double frame, bool world) {
+    Motion m = session.motionAt(item, frame);
+    if (world) {
+        Scene &scene = session.scene();
+        const double t = scene.timeOf(frame);
+        m.position = scene.param(&item, LWIP_W_POSITION, t);
+        m.rotation = anglesOfAxes(scene.param(&item, LWIP_RIGHT, t), scene.param(&item, LWIP_UP, t),
+                                  scene.param(&item, LWIP_FORWARD, t));
+    }
     std::array<double, kMotionChannels> v{};
     for (int i = 0; i < 3; ++i) {
         v[size_t(i)] = m.position[size_t(i)];
@@ -122,7 +166,123 @@ std::array<double, kMotionChannels> shown(const Motion &m) {
     return v;
 }
 
+class Printer {
+public:
+    Printer(const PlayOptions &o, const Scene &scene, const std::vector<Item *> &items)
+        : o_(o), scene_(scene), items_(items) {
+        for (const Item *item : items) nameWidth_ = std::max(nameWidth_, item->name().size());
+        if (nameWidth_ > 40) nameWidth_ = 40;
+    }
+
+    std::string header() const {
+        std::string out;
+        char buf[64];
+        switch (o_.format) {
+        case Format::Table:
+            std::snprintf(buf, sizeof buf, "%-7s ", "frame");
+            out += buf;
+            out += "item";
+            out.append(nameWidth_ - 4, ' ');
+            for (const char *label : kChannelLabels) {
+                std::snprintf(buf, sizeof buf, " %12s", label);
+                out += buf;
+            }
+            return out + "  id\n";
+        case Format::Csv:
+            out += "frame,item";
+            for (const char *label : kChannelLabels) out += std::string(",") + label;
+            return out + ",id\n";
+        case Format::Json:
+            out += "{\"scene\": " + jsonString(o_.common.scene) + ", \"framesPerSecond\": " +
+                   jsonNumber(scene_.framesPerSecond()) + ", \"space\": \"" + (o_.world ? "world" : "local") +
+                   "\", \"channels\": [";
+            for (int c = 0; c < kMotionChannels; ++c) out += std::string(c ? ", " : "") + "\"" + kChannelLabels[c] + "\"";
+            return out + "],\n \"frames\": [";
+        }
+        return out;
+    }
+
+    std::string frameStart(long long n, double frame) const {
+        if (o_.format != Format::Json) return "";
+        return std::string(n ? ",\n" : "\n") + "  {\"frame\": " + jsonNumber(frame) +
+               ", \"time\": " + jsonNumber(scene_.timeOf(frame)) + ", \"items\": [";
+    }
+
+    std::string row(size_t k, double frame, const std::array<double, kMotionChannels> &v) const {
+        const Item &item = *items_[k];
+        std::string out;
+        char buf[64];
+        switch (o_.format) {
+        case Format::Table: {
+            std::snprintf(buf, sizeof buf, "%-7s ", frameText(frame).c_str());
+            out += buf;
+            std::string name = item.name();
+            if (name.size() < nameWidth_) name.append(nameWidth_ - name.size(), ' ');
+            out += name;
+            for (double x : v) {
+                std::snprintf(buf, sizeof buf, " %12s", number(x, "%.6f").c_str());
+                out += buf;
+            }
+            return out + "  " + itemIdText(item) + '\n';
+        }
+        case Format::Csv:
+            out += frameText(frame) + "," + csvField(item.name());
+            for (double x : v) out += "," + number(x, "%.9g");
+            return out + "," + itemIdText(item) + '\n';
+        case Format::Json:
+            out += std::string(k ? ", " : "") + "{\"name\": " + jsonString(item.name()) + ", \"id\": \"" +
+                   itemIdText(item) + "\", \"values\": [";
+            for (size_t c = 0; c < v.size(); ++c) out += std::string(c ? ", " : "") + jsonNumber(v[c]);
+            return out + "]}";
+        }
+        return out;
+    }
+
+    std::string frameEnd() const { return o_.format == Format::Json ? "]}" : ""; }
+    std::string footer() const { return o_.format == Format::Json ? "\n ]}\n" : ""; }
+
+private:
+    const PlayOptions &o_;
+    const Scene &scene_;
+    const std::vector<Item *> &items_;
+    size_t nameWidth_ = 4;
+};
+
+// Warns once about each cycle the evaluation meets, as it meets it.
+void warnAboutCycles(LayoutSession &session, DependencyRecorder &recorder, const ItemNames &names) {
+    for (const auto &c : recorder.takeNewCycles()) {
+        const Scene &scene = session.scene();
+        session.log().append(Event{EventKind::Warning, "Evaluation",
+                                   "cycle at frame " + frameText(double(scene.frameAt(c.time))) + ": " + names.chain(c.chain),
+                                   names.of(c.chain.front()) + " gives its values before its handlers ran there", ""});
+    }
+}
+
+std::string pointsHeader(bool csv) {
+    return csv ? "frame,item,point,x,y,z\n" : "frame   item            point            x            y            z\n";
+}
+
+// Every point of an object's mesh at the frame, after its displacement handlers.
+std::string pointRows(Scene &scene, const Item &item, const std::string &name, double frame, bool csv) {
+    std::string out;
+    const std::vector<Vec3> points = scene.deformedPoints(&item, scene.timeOf(frame));
+    char line[256];
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Vec3 &p = points[i];
+        if (csv)
+            std::snprintf(line, sizeof line, "%g,%s,%zu,%.6f,%.6f,%.6f\n", frame, name.c_str(), i, p[0], p[1], p[2]);
+        else
+            std::snprintf(line, sizeof line, "%-7g %-15.15s %6zu %12.6f %12.6f %12.6f\n", frame, name.c_str(), i, p[0], p[1], p[2]);
+        out += line;
+    }
+    return out;
+}
+
 int playMain(const std::vector<std::string> &args) {
+    if (wantsHelp(args)) {
+        printOptions(stdout);
+        return kExitDone;
+    }
     PlayOptions o;
     std::string why;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -135,10 +295,6 @@ int playMain(const std::vector<std::string> &args) {
             out = args[++i];
             return true;
         };
-        if (a == "--help" || a == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
         bool ok = true;
         if (o.common.take(args, i, ok, why)) {
             if (!ok) break;
@@ -155,8 +311,18 @@ int playMain(const std::vector<std::string> &args) {
                 break;
             }
             o.format = f;
+        } else if (a == "--world") {
+            o.world = true;
+        } else if (a == "--points") {
+            o.points = true;
         } else if (a == "--plot") {
             if (!value(o.plot)) break;
+            if (!plotFormatOf(o.plot)) {
+                why = "--plot: \"" + o.plot + "\" ends in neither .svg nor .png";
+                break;
+            }
+        } else if (a == "-o" || a == "--output") {
+            if (!value(o.output)) break;
         } else if (!a.empty() && a[0] == '-') {
             why = "unknown option " + a;
             break;
@@ -167,127 +333,96 @@ int playMain(const std::vector<std::string> &args) {
             break;
         }
     }
+    double first = 0, last = 0, step = 1;
     if (why.empty() && o.common.scene.empty()) why = "no scene given";
-    if (!why.empty()) {
-        std::fprintf(stderr, "lwsim play: %s\n%s", why.c_str(), kUsage);
-        return 2;
-    }
+    if (why.empty() && !o.frames.empty()) parseFrames(o.frames, first, last, step, why);
+    if (why.empty() && o.points && (o.format == Format::Json || o.world || !o.plot.empty()))
+        why = "--points goes with the table or --csv alone";
+    if (!why.empty()) return usageError("play", why, printOptions);
 
     auto session = o.common.open("play");
-    if (!session) return 2;
+    if (!session) return kExitBadInput;
     Scene &scene = session->scene();
-
-    double first = scene.settings().firstFrame, last = scene.settings().lastFrame;
-    double step = scene.settings().frameStep > 0 ? scene.settings().frameStep : 1;
-    if (!o.frames.empty() && !parseFrames(o.frames, first, last, step, why)) {
-        std::fprintf(stderr, "lwsim play: %s\n", why.c_str());
-        return 2;
+    if (o.frames.empty()) {
+        first = scene.settings().firstFrame;
+        last = std::max<double>(first, scene.settings().lastFrame);
+        step = scene.settings().frameStep > 0 ? scene.settings().frameStep : 1;
     }
-    if (o.frames.empty() && last < first) last = first;
 
     std::vector<Item *> items;
     if (o.items.empty()) {
         items = scene.allItems();
-    } else {
-        for (const auto &name : o.items) {
-            Item *item = scene.findByName(name);
-            if (!item) {
-                std::fprintf(stderr, "lwsim play: %s: no item named \"%s\"\n", o.common.scene.c_str(), name.c_str());
-                return 2;
-            }
-            items.push_back(item);
-        }
+    } else if (!selectItems(scene, o.items, items, why)) {
+        std::fprintf(stderr, "lwsim play: %s: %s\n", o.common.scene.c_str(), why.c_str());
+        return kExitBadInput;
     }
+
+    DependencyRecorder recorder(false);
+    const ItemNames names(scene);
+    scene.setWatcher(&recorder);
+    struct Unwatch {
+        Scene &scene;
+        ~Unwatch() { scene.setWatcher(nullptr); }
+    } unwatch{scene};
 
     const long long count = static_cast<long long>(std::floor((last - first) / step + 1e-9)) + 1;
-    std::vector<PlotSeries> series;
-    if (!o.plot.empty())
-        for (const Item *item : items) series.push_back(PlotSeries{item->name(), {}, {}});
-
-    size_t nameWidth = 4;
-    for (const Item *item : items) nameWidth = std::max(nameWidth, item->name().size());
-    if (nameWidth > 40) nameWidth = 40;
-
-    std::string out;
-    if (o.format == Format::Table) {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%-7s ", "frame");
-        out += buf;
-        out += "item";
-        out.append(nameWidth - 4, ' ');
-        for (const char *label : kChannelLabels) {
-            std::snprintf(buf, sizeof buf, " %12s", label);
-            out += buf;
-        }
-        out += '\n';
-    } else if (o.format == Format::Csv) {
-        out += "frame,item";
-        for (const char *label : kChannelLabels) out += std::string(",") + label;
-        out += '\n';
-    } else {
-        out += "{\"scene\": " + jsonString(o.common.scene) + ", \"framesPerSecond\": " +
-               jsonNumber(scene.framesPerSecond()) + ", \"channels\": [";
-        for (int c = 0; c < kMotionChannels; ++c) out += std::string(c ? ", " : "") + "\"" + kChannelLabels[c] + "\"";
-        out += "],\n \"frames\": [";
-    }
-    std::fputs(out.c_str(), stdout);
-
+    const bool toStdout = o.output == "-";
+    Printer printer(o, scene, items);
+    std::string out = o.points ? pointsHeader(o.format == Format::Csv) : printer.header();
+    auto flush = [&] {
+        if (!toStdout) return;
+        std::fputs(out.c_str(), stdout);
+        out.clear();
+    };
+    flush();
     for (long long n = 0; n < count; ++n) {
         const double frame = first + double(n) * step;
-        out.clear();
-        if (o.format == Format::Json)
-            out += std::string(n ? ",\n" : "\n") + "  {\"frame\": " + jsonNumber(frame) +
-                   ", \"time\": " + jsonNumber(scene.timeOf(frame)) + ", \"items\": [";
-        for (size_t k = 0; k < items.size(); ++k) {
-            const auto v = shown(session->motionAt(*items[k], frame));
-            if (!series.empty()) {
-                series[k].frames.push_back(frame);
-                series[k].values.push_back(v);
-            }
-            switch (o.format) {
-            case Format::Table: {
-                char buf[64];
-                std::snprintf(buf, sizeof buf, "%-7s ", frameText(frame).c_str());
-                out += buf;
-                std::string name = items[k]->name();
-                if (name.size() < nameWidth) name.append(nameWidth - name.size(), ' ');
-                out += name;
-                for (double x : v) {
-                    std::snprintf(buf, sizeof buf, " %12s", number(x, "%.6f").c_str());
-                    out += buf;
-                }
-                out += '\n';
-                break;
-            }
-            case Format::Csv:
-                out += frameText(frame) + "," + csvField(items[k]->name());
-                for (double x : v) out += "," + number(x, "%.9g");
-                out += '\n';
-                break;
-            case Format::Json:
-                out += std::string(k ? ", " : "") + "{\"name\": " + jsonString(items[k]->name()) + ", \"values\": [";
-                for (size_t c = 0; c < v.size(); ++c) out += std::string(c ? ", " : "") + jsonNumber(v[c]);
-                out += "]}";
-                break;
-            }
+        if (o.points) {
+            for (const Item *item : items) out += pointRows(scene, *item, names.of(item), frame, o.format == Format::Csv);
+        } else {
+            out += printer.frameStart(n, frame);
+            for (size_t k = 0; k < items.size(); ++k)
+                out += printer.row(k, frame, valuesAt(*session, *items[k], frame, o.world));
+            out += printer.frameEnd();
         }
-        if (o.format == Format::Json) out += "]}";
-        std::fputs(out.c_str(), stdout);
+        warnAboutCycles(*session, recorder, names);
+        flush();
     }
-    if (o.format == Format::Json) std::fputs("\n ]}\n", stdout);
-    std::fflush(stdout);
+    if (!o.points) out += printer.footer();
+    if (toStdout) {
+        flush();
+        std::fflush(stdout);
+    } else if (!writeOutput(o.output, out, why)) {
+        std::fprintf(stderr, "lwsim play: %s\n", why.c_str());
+        return kExitFailed;
+    } else {
+        session->log().append(Event{EventKind::FileWritten, o.output, "", "", ""});
+    }
 
     if (!o.plot.empty()) {
+        // A sample at every frame (finer when the printed step is), whatever the printed step.
+        const double plotStep = std::min(step, 1.0);
+        const long long samples = static_cast<long long>(std::floor((last - first) / plotStep + 1e-9)) + 1;
+        std::vector<PlotSeries> series;
+        for (const Item *item : items) series.push_back(PlotSeries{names.of(item), {}, {}});
+        for (long long n = 0; n < samples && n < kMaxFrames; ++n) {
+            const double frame = first + double(n) * plotStep;
+            for (size_t k = 0; k < items.size(); ++k) {
+                series[k].frames.push_back(frame);
+                series[k].values.push_back(valuesAt(*session, *items[k], frame, o.world));
+            }
+        }
+        warnAboutCycles(*session, recorder, names);
         if (!writePlot(o.plot, series, kChannelLabels, why)) {
             std::fprintf(stderr, "lwsim play: %s\n", why.c_str());
-            return 1;
+            return kExitFailed;
         }
         session->log().append(Event{EventKind::FileWritten, o.plot, "", "", ""});
     }
-    return 0;
+    return finishSceneRun("play", *session);
 }
 
-const Registration kPlay{{"play", "SCENE [--modules DIR] [--frames A:B[:STEP]] [--item NAME]... [--csv | --json]",
+const Registration kPlay{{"play", "SCENE [--frames A:B[:STEP]] [--item NAME|ID]... [--csv | --json] [options]",
                           "evaluate a scene and print every item's channels per frame", playMain}};
 
 }  // namespace

@@ -1,6 +1,7 @@
 // lwsim run: loads a scene into a Layout session, applies Layout commands and runs a
 // LayoutGeneric with a scripted user, then saves the scene.
 #include "lwhost/module.h"
+#include "lwsim/cli/outcome.h"
 #include "lwsim/cli/scene_options.h"
 #include "lwsim/cli/subcommands.h"
 #include "lwsim/commands/layout_commands.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr const char *kUsage = "SCENE [--command TEXT]... [--generic NAME] [--answers FILE] -o OUT.lws [--log]";
+constexpr const char *kUsage = "SCENE [--command TEXT]... [--generic NAME] [--answers FILE] -o OUT.lws [options]";
 
 void printOptions(std::FILE *out) {
     std::fprintf(out,
@@ -27,22 +28,21 @@ void printOptions(std::FILE *out) {
                  "options:\n"
                  "  --command TEXT     a Layout command (\"SelectItem 10000000\"); may be repeated\n"
                  "  --generic NAME     the LayoutGeneric server to run after the commands\n"
-                 "  --answers FILE     the scripted user's actions: set, press, ok, cancel, answer, file\n"
-                 "  -o, --output FILE  where the scene is saved (required; may be SCENE itself)\n"
+                 "  -o, --output FILE  where the scene is saved (required; may be SCENE itself; '-':\n"
+                 "                     standard output); object paths are written as they were read\n"
                  "  --log              print the whole event log (every command issued) to stdout\n"
-                 "  --modules DIR      where the modules (*.p) are (default: beside lwsim)\n\n"
-                 "Messages, and Layout commands that failed, are printed to stderr as they happen.\n"
-                 "Exit status: 0 when everything ran without an error message, 1 when a load, a\n"
-                 "command, the generic or the save failed or an error message was shown (the scene is\n"
-                 "still saved once the generic has run), 2 for bad arguments.\n",
-                 kUsage);
+                 "%s\n"
+                 "Messages, Layout commands that failed and files written are printed to stderr as they\n"
+                 "happen. Once the generic has run the scene is saved, even when the run failed.\n\n%s",
+                 kUsage, lwsim::cli::kSceneOptionsHelp, lwsim::cli::kExitStatusHelp);
 }
 
 struct Arguments {
     std::string scene;
     std::vector<std::string> commands;
-    std::optional<std::string> generic, answers, output, modules;
+    std::optional<std::string> generic, answers, output, modules, content;
     bool log = false;
+    bool yes = false;
 };
 
 // "--name VALUE" or "--name=VALUE".
@@ -53,13 +53,13 @@ std::optional<Arguments> parse(const std::vector<std::string> &args, std::string
     };
     static const Option kOptions[] = {
         {"--generic", &Arguments::generic}, {"--answers", &Arguments::answers}, {"--output", &Arguments::output},
-        {"-o", &Arguments::output},         {"--modules", &Arguments::modules},
+        {"-o", &Arguments::output},         {"--modules", &Arguments::modules},   {"--content", &Arguments::content},
     };
     Arguments a;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i];
-        if (arg == "--log") {
-            a.log = true;
+        if (arg == "--log" || arg == "--yes") {
+            (arg == "--log" ? a.log : a.yes) = true;
             continue;
         }
         if (!arg.starts_with("-") || arg == "-" || arg == "--") {
@@ -91,6 +91,7 @@ std::optional<Arguments> parse(const std::vector<std::string> &args, std::string
     if (!a.output || a.output->empty()) return error = "-o OUT.lws is required", std::nullopt;
     if (a.generic && a.generic->empty()) return error = "--generic needs a server name", std::nullopt;
     if (!a.generic && a.commands.empty()) return error = "nothing to run: give --generic NAME or --command TEXT", std::nullopt;
+    if (a.log && *a.output == "-") return error = "--log and -o - both write to standard output", std::nullopt;
     return a;
 }
 
@@ -109,74 +110,74 @@ int runMain(const std::vector<std::string> &args) {
     auto parsed = parse(args, error);
     if (!parsed) return lwsim::cli::usageError("run", error, printOptions);
     const Arguments &a = *parsed;
+    if (a.modules && !lwsim::cli::checkModulesFolder("run", *a.modules)) return lwsim::cli::kExitBadInput;
     std::error_code ec;
-    if (a.modules && !std::filesystem::is_directory(*a.modules, ec)) {
-        std::fprintf(stderr, "lwsim run: %s: no such modules folder\n", a.modules->c_str());
-        return 2;
+    if (a.content && !std::filesystem::is_directory(*a.content, ec)) {
+        std::fprintf(stderr, "lwsim run: %s: no such content folder\n", a.content->c_str());
+        return lwsim::cli::kExitBadInput;
     }
     std::optional<std::string> answers;
     if (a.answers) {
         answers = lwsim::cli::readAnswersFile(*a.answers, error);
         if (!answers) {
             std::fprintf(stderr, "lwsim run: %s\n", error.c_str());
-            return 2;
+            return lwsim::cli::kExitBadInput;
         }
     }
 
     lwsim::LayoutOptions options;
-    if (a.modules) options.modulesDir = *a.modules;
+    options.loadModules = false;
     lwsim::LayoutSession session(options);
     lwsim::Host &host = session.host();
     const bool printLog = a.log;
     host.log().setEcho([printLog](const lwsim::Event &e) {
-        // Messages, and commands the host refused, as they happen.
+        // Messages, commands the host refused and files written, as they happen.
         const bool refused = e.kind == lwsim::EventKind::Command && !e.answer.empty();
-        if (isMessage(e.kind) || refused) std::fprintf(stderr, "%s\n", lwsim::formatEvent(e).c_str());
+        if (isMessage(e.kind) || refused || e.kind == lwsim::EventKind::FileWritten || lwsim::isUnanswered(e))
+            std::fprintf(stderr, "%s\n", lwsim::formatEvent(e).c_str());
         if (printLog) std::fprintf(stdout, "%s\n", lwsim::formatEvent(e).c_str());
     });
-    for (const auto &failure : session.moduleFailures()) std::fprintf(stderr, "lwsim run: %s\n", failure.c_str());
+    session.loadModules(a.modules ? *a.modules : lwsim::LayoutSession::programFolder());
+    session.setContentDir(a.content.value_or(""));
 
     lwsim::SceneError sceneError;
     if (!session.loadScene(a.scene, sceneError)) {
         std::fprintf(stderr, "lwsim run: cannot load the scene: %s\n", sceneError.text().c_str());
-        return 1;
+        return lwsim::cli::kExitBadInput;
     }
     if (answers) {
         if (auto failure = host.user().load(*answers)) {
             std::fprintf(stderr, "lwsim run: %s:%d: %s\n", a.answers->c_str(), failure->line, failure->message.c_str());
-            return 2;
+            return lwsim::cli::kExitBadInput;
         }
     }
+    host.user().setYesToQuestions(a.yes);
 
     lwsim::commands::LayoutCommands commands(host, session.scene());
-    int exitStatus = 0;
     for (const std::string &text : a.commands)
         if (!commands.run(text)) {
             std::fprintf(stderr, "lwsim run: command \"%s\" failed: %s\n", text.c_str(), commands.lastError().c_str());
-            return 1;
+            return lwsim::cli::kExitFailed;
         }
     if (a.generic) {
         const int status = session.runGeneric(*a.generic, commands.generic(), error);
         if (status < 0) {
             std::fprintf(stderr, "lwsim run: %s\n", error.c_str());
-            return 1;
+            return lwsim::cli::kExitFailed;
         }
         if (status != AFUNC_OK) {
             std::fprintf(stderr, "lwsim run: %s did not run (activation status %d)\n", a.generic->c_str(), status);
-            return 1;
+            return lwsim::cli::kExitFailed;
         }
     }
-    if (size_t left = host.user().pending())
-        std::fprintf(stderr, "lwsim run: %zu scripted action%s not used\n", left, left == 1 ? " was" : "s were");
-    for (const auto &e : host.log().events())
-        if (e.kind == lwsim::EventKind::Error) exitStatus = 1;
 
     if (!session.saveScene(*a.output, error)) {
         std::fprintf(stderr, "lwsim run: cannot save the scene: %s\n", error.c_str());
-        return 1;
+        return lwsim::cli::kExitFailed;
     }
+    lwsim::cli::noteContentFolder("run", session, a.scene, *a.output);
     std::fflush(stdout);
-    return exitStatus;
+    return lwsim::cli::finishSceneRun("run", session);
 }
 
 const lwsim::cli::Registration kRun{

@@ -1,4 +1,5 @@
 // lwsim save: reads a scene (with its handlers loaded from their blocks) and writes it back.
+#include "lwsim/cli/outcome.h"
 #include "lwsim/cli/scene_options.h"
 #include "lwsim/cli/subcommands.h"
 
@@ -8,21 +9,27 @@ namespace lwsim::cli {
 
 namespace {
 
-const char *const kUsage =
-    "usage: lwsim save SCENE -o OUT [--modules DIR]\n"
-    "  Reads the scene and writes it to OUT; plug-in blocks of loaded servers are written by\n"
-    "  their handlers, all other lines as they were read.\n";
+void printOptions(std::FILE *out) {
+    std::fprintf(out,
+                 "usage: lwsim save SCENE -o OUT [options]\n\n"
+                 "Reads the scene and writes it to OUT; plug-in blocks of loaded servers are written by\n"
+                 "their handlers, all other lines (object paths among them) as they were read.\n\n"
+                 "options:\n"
+                 "  -o, --output FILE  where the scene is written ('-': standard output)\n"
+                 "%s\n%s",
+                 kSceneOptionsHelp, kExitStatusHelp);
+}
 
 int saveMain(const std::vector<std::string> &args) {
+    if (wantsHelp(args)) {
+        printOptions(stdout);
+        return kExitDone;
+    }
     SceneOptions o;
     std::string out, why;
     for (size_t i = 0; i < args.size() && why.empty(); ++i) {
         const std::string &a = args[i];
         bool ok = true;
-        if (a == "--help" || a == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
         if (o.take(args, i, ok, why)) continue;
         if (a == "-o" || a == "--output") {
             if (i + 1 >= args.size()) why = a + " needs a file";
@@ -37,21 +44,19 @@ int saveMain(const std::vector<std::string> &args) {
     }
     if (why.empty() && o.scene.empty()) why = "no scene given";
     if (why.empty() && out.empty()) why = "no output file given (-o OUT)";
-    if (!why.empty()) {
-        std::fprintf(stderr, "lwsim save: %s\n%s", why.c_str(), kUsage);
-        return 2;
-    }
+    if (!why.empty()) return usageError("save", why, printOptions);
     auto session = o.open("save");
-    if (!session) return 2;
+    if (!session) return kExitBadInput;
     std::string error;
     if (!session->saveScene(out, error)) {
         std::fprintf(stderr, "lwsim save: %s\n", error.c_str());
-        return 1;
+        return kExitFailed;
     }
-    return 0;
+    noteContentFolder("save", *session, o.scene, out);
+    return finishSceneRun("save", *session);
 }
 
-const Registration kSave{{"save", "SCENE -o OUT [--modules DIR]", "read a scene and write it back", saveMain}};
+const Registration kSave{{"save", "SCENE -o OUT [options]", "read a scene and write it back", saveMain}};
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // lwsim view: evaluates a scene as play does and draws each frame as a wireframe through the
 // scene's camera, into one PNG per frame or one contact sheet of them all.
 #include "lwsim/cli/frame_range.h"
+#include "lwsim/cli/outcome.h"
 #include "lwsim/cli/scene_options.h"
 #include "lwsim/cli/subcommands.h"
 #include "lwsim/formats/images/image.h"
@@ -47,11 +48,10 @@ void printOptions(std::FILE *out) {
                  "  --labels           the items' names beside them\n"
                  "  -o, --output OUT   OUT.png: one frame or the sheet; DIR/ (or an existing folder):\n"
                  "                     one PNG per frame, named SCENE_FRAME.png\n"
-                 "  --modules DIR      where the modules (*.p) are (default: beside lwsim)\n"
-                 "  --answers FILE     the scripted user's actions: set, press, ok, cancel, answer, file\n\n"
-                 "Exit status: 0 when every image was written, 1 when one could not be, 2 for bad\n"
-                 "arguments or a scene that cannot be read or drawn.\n",
-                 kDefaultSheetCellWidth, kMaxSide);
+                 "%s\n"
+                 "A scene without a camera is drawn from a default view, and a camera inside an object\n"
+                 "is said once; an image that cannot be written stops the run with exit status 1.\n\n%s",
+                 kDefaultSheetCellWidth, kMaxSide, kSceneOptionsHelp, kExitStatusHelp);
 }
 
 bool parseInt(const std::string &text, int &out) {
@@ -110,7 +110,7 @@ std::optional<std::string> checkSide(const char *what, int w, int h) {
     return std::nullopt;
 }
 
-int fail(const std::string &why, int status = 2) {
+int fail(const std::string &why, int status = kExitBadInput) {
     std::fprintf(stderr, "lwsim %s: %s\n", kCommand, why.c_str());
     return status;
 }
@@ -132,7 +132,7 @@ bool namesFolder(const std::string &out) {
 int viewMain(const std::vector<std::string> &args) {
     if (wantsHelp(args)) {
         printOptions(stdout);
-        return 0;
+        return kExitDone;
     }
     ViewOptions o;
     if (auto why = parseArguments(args, o)) return usageError(kCommand, *why, printOptions);
@@ -156,7 +156,7 @@ int viewMain(const std::vector<std::string> &args) {
     }
 
     auto session = o.common.open(kCommand);
-    if (!session) return 2;
+    if (!session) return kExitBadInput;
     Scene &scene = session->scene();
 
     // The camera.
@@ -242,7 +242,7 @@ int viewMain(const std::vector<std::string> &args) {
     if (folder) {
         std::error_code ec;
         std::filesystem::create_directories(o.output, ec);
-        if (ec) return fail(o.output + ": cannot make the folder (" + ec.message() + ")", 1);
+        if (ec) return fail(o.output + ": cannot make the folder (" + ec.message() + ")", kExitFailed);
     }
 
     render::ViewPoint view;
@@ -252,8 +252,8 @@ int viewMain(const std::vector<std::string> &args) {
         session->setCurrentFrame(frames.front());
         view = render::overallView(scene, frames.front());
         std::fprintf(stderr,
-                     "lwsim %s: %s has no camera: drawing from a default view, looking along +Z at everything "
-                     "the scene holds at frame %s\n",
+                     "lwsim %s: %s has no camera: drawing from a default view, looking along +Z and a little "
+                     "down at everything the scene holds at frame %s\n",
                      kCommand, o.common.scene.c_str(), render::frameLabel(frames.front()).c_str());
     }
 
@@ -269,14 +269,14 @@ int viewMain(const std::vector<std::string> &args) {
             continue;
         }
         const std::string path = folder ? (std::filesystem::path(o.output) / frameFileName(scene, frames[n])).string() : o.output;
-        if (auto why = images::writePng(image, path)) return fail(path + ": " + *why, 1);
+        if (auto why = images::writePng(image, path)) return fail(path + ": " + *why, kExitFailed);
         session->log().append(Event{EventKind::FileWritten, path, "", "", ""});
     }
     if (sheet) {
-        if (auto why = images::writePng(sheet->image(), o.output)) return fail(o.output + ": " + *why, 1);
+        if (auto why = images::writePng(sheet->image(), o.output)) return fail(o.output + ": " + *why, kExitFailed);
         session->log().append(Event{EventKind::FileWritten, o.output, "", "", ""});
     }
-    return 0;
+    return finishSceneRun(kCommand, *session);
 }
 
 const Registration kView{{"view", "SCENE [--frames A:B[:STEP]] [--size WxH] [--camera NAME] [--sheet COLSxROWS] -o OUT",

@@ -11,8 +11,10 @@
 #include "lwsim/ui/ui_services.h"
 
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <system_error>
 
@@ -217,9 +219,18 @@ bool LayoutSession::loadScene(const std::string &path, SceneError &error) {
         return result;
     };
     std::vector<std::string> objectWarnings;
-    options.loadObject = [&objectWarnings](Item &object) {
+    missingObjects_.clear();
+    std::map<std::string, size_t> missingAt;
+    options.contentDir = contentDir_;
+    options.warnMissingObjects = false;  // reported below, once a file
+    options.loadObject = [this, &objectWarnings, &missingAt](Item &object) {
         const std::string &file = object.object().resolvedPath;
-        if (file.empty()) return;
+        if (file.empty()) {
+            auto [at, added] = missingAt.emplace(object.object().path, missingObjects_.size());
+            if (added) missingObjects_.push_back({object.object().path, 0});
+            ++missingObjects_[at->second].items;
+            return;
+        }
         lwo::ReadResult r = lwo::readObjectFile(file);
         if (!r) {
             objectWarnings.push_back(r.error.message());
@@ -243,11 +254,28 @@ bool LayoutSession::loadScene(const std::string &path, SceneError &error) {
         return false;
     }
     for (const auto &w : result.warnings) log().append(Event{EventKind::Warning, "Scene", w, "", ""});
+    const std::string folder = contentDir_.empty() ? std::filesystem::path(path).parent_path().string() : contentDir_;
+    for (const auto &m : missingObjects_)
+        log().append(Event{EventKind::Warning, "Scene",
+                           path + ": object file \"" + m.path + "\" not found in " + (folder.empty() ? "." : folder) +
+                               (m.items == 1 ? "" : " (named by " + std::to_string(m.items) + " items)"),
+                           "", ""});
     for (const auto &w : objectWarnings) log().append(Event{EventKind::Warning, "Scene", w, "", ""});
     return true;
 }
 
 bool LayoutSession::saveScene(const std::string &path, std::string &error) {
+    if (path == "-") {  // standard output
+        std::vector<std::string> warnings;
+        const std::string text = lws::writeSceneText(*scene_, &warnings);
+        for (const auto &w : warnings) log().append(Event{EventKind::Warning, "Scene", w, "", ""});
+        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+            error = "standard output: cannot write the scene";
+            return false;
+        }
+        log().append(Event{EventKind::FileWritten, "(standard output)", "", "", ""});
+        return true;
+    }
     lws::WriteResult r = lws::writeScene(*scene_, path);
     for (const auto &w : r.warnings) log().append(Event{EventKind::Warning, "Scene", w, "", ""});
     if (!r) {

@@ -51,8 +51,19 @@ public:
     // Replaces the scene by the one in the file. On failure the session keeps an empty scene
     // and the error names the file and the line.
     bool loadScene(const std::string &path, SceneError &error);
-    // Writes the scene (atomically: a temporary file beside it, then renamed); handlers write
-    // their blocks through their save.
+    // The folder the next scenes' object paths are taken in; empty (the default): each
+    // scene's own folder.
+    void setContentDir(const std::string &dir) { contentDir_ = dir; }
+    const std::string &contentDir() const { return contentDir_; }
+    // Object files the last scene names that were not found, each once in the order first
+    // named, with how many of its items name it. Each was reported as one warning.
+    struct MissingObject {
+        std::string path;  // as the scene names it
+        int items = 0;
+    };
+    const std::vector<MissingObject> &missingObjects() const { return missingObjects_; }
+    // Writes the scene (atomically: a temporary file beside it, then renamed; "-" is standard
+    // output); handlers write their blocks through their save.
     bool saveScene(const std::string &path, std::string &error);
 
     // A new handler instance of a loaded server on an item (ItemMotionHandler,
@@ -85,6 +96,8 @@ private:
 
     Host host_;
     std::vector<std::string> moduleFailures_;
+    std::string contentDir_;
+    std::vector<MissingObject> missingObjects_;
     std::unique_ptr<Scene> scene_;  // after host_: destroyed first, while the modules are loaded
 };
 

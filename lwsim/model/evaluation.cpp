@@ -3,6 +3,7 @@
 #include "lwsim/model/scene.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace lwsim {
 
@@ -87,7 +88,68 @@ static double runChannelHandlers(Scene *scene, const Channel *channel, double t,
     return ctx.value;
 }
 
+bool Scene::evaluating(const Item *&item, const Channel *&channel) const {
+    if (active_.empty()) return false;
+    const ActiveEvaluation &top = active_.back();
+    channel = top.channel;
+    item = top.item ? top.item : top.channel ? top.channel->owner() : nullptr;
+    return true;
+}
+
+// The items from the evaluation of `item` up to the innermost one, then `item` again; the
+// channel evaluations in between stand for their items. Empty when it only reads itself.
+static std::vector<const Item *> chainFrom(const std::vector<const Item *> &stack, size_t from, const Item *item) {
+    std::vector<const Item *> chain;
+    for (size_t i = from; i < stack.size(); ++i)
+        if (stack[i] && (chain.empty() || chain.back() != stack[i])) chain.push_back(stack[i]);
+    if (chain.size() < 2) return {};
+    chain.push_back(item);
+    return chain;
+}
+
+void Scene::reportCycle(const Item *item, double t) const {
+    if (!watcher_) return;
+    std::vector<const Item *> stack;
+    size_t from = active_.size();
+    for (size_t i = 0; i < active_.size(); ++i) {
+        const ActiveEvaluation &a = active_[i];
+        stack.push_back(a.item ? a.item : a.channel ? a.channel->owner() : nullptr);
+        if (a.item == item && a.channel == nullptr && a.time == t && from == active_.size()) from = i;
+    }
+    if (auto chain = chainFrom(stack, from, item); !chain.empty()) watcher_->cycle(chain, t);
+}
+
+void Scene::reportDepthLimit(const Item *item, double t) const {
+    if (!watcher_) return;
+    std::vector<const Item *> stack;
+    for (const auto &a : active_) stack.push_back(a.item);
+    stack.push_back(item);
+    // The first item met twice on the way: the loop the evaluation went round.
+    for (size_t i = 0; i < stack.size(); ++i)
+        for (size_t j = i + 1; j < stack.size(); ++j)
+            if (stack[i] && stack[j] == stack[i]) {
+                std::vector<const Item *> head(stack.begin(), stack.begin() + long(j));
+                if (auto chain = chainFrom(head, i, stack[i]); !chain.empty()) watcher_->cycle(chain, t);
+                return;
+            }
+}
+
+void Scene::noteEnvelopeRead(const Envelope *envelope) {
+    const Item *reader = nullptr;
+    const Channel *readerChannel = nullptr;
+    if (!watcher_ || !envelope || !evaluating(reader, readerChannel)) return;
+    // A channel's envelope lives inside it.
+    const auto *channel = reinterpret_cast<const Channel *>(reinterpret_cast<uintptr_t>(envelope) - Channel::envelopeOffset());
+    if (registry_.channels.count(channel) && &channel->envelope() == envelope)
+        watcher_->channelRead(reader, readerChannel, channel);
+}
+
 double Scene::channelValue(const Channel *channel, double t) {
+    if (watcher_) {
+        const Item *reader = nullptr;
+        const Channel *readerChannel = nullptr;
+        if (evaluating(reader, readerChannel)) watcher_->channelRead(reader, readerChannel, channel);
+    }
     const double keyed = channel->envelope().evaluate(t);
     if (!anyEnabled(channel->handlers())) return keyed;
     if (active(nullptr, channel, t) || (channel->owner() && active(channel->owner(), nullptr, t))) return keyed;
@@ -98,12 +160,18 @@ double Scene::channelValue(const Channel *channel, double t) {
 }
 
 Motion Scene::motion(const Item *item, double t) {
-    if (const ActiveEvaluation *a = active(item, nullptr, t)) return a->keyed;
+    if (const ActiveEvaluation *a = active(item, nullptr, t)) {
+        reportCycle(item, t);
+        return a->keyed;
+    }
     const Motion keyed = keyedMotion(item, t);
     bool channelHandlers = false;
     for (int i = 0; i < kMotionChannels; ++i) channelHandlers |= anyEnabled(item->motionChannel(i).handlers());
     if (!channelHandlers && !anyEnabled(item->motionHandlers())) return keyed;
-    if (int(active_.size()) >= kMaxEvaluationDepth) return keyed;
+    if (int(active_.size()) >= kMaxEvaluationDepth) {
+        reportDepthLimit(item, t);
+        return keyed;
+    }
 
     active_.push_back({item, nullptr, t, keyed});
     Mark<std::vector<ActiveEvaluation>> mark{active_};
@@ -158,7 +226,14 @@ Motion Scene::motionOf(const Item *item, double t, const Item *self, const Motio
     return item == self && own ? *own : motion(item, t);
 }
 
-Vec3 Scene::param(const Item *item, int code, double t) { return paramWith(item, code, t, nullptr); }
+Vec3 Scene::param(const Item *item, int code, double t) {
+    if (watcher_ && item) {
+        const Item *reader = nullptr;
+        const Channel *readerChannel = nullptr;
+        if (evaluating(reader, readerChannel)) watcher_->itemRead(reader, readerChannel, item, code);
+    }
+    return paramWith(item, code, t, nullptr);
+}
 
 Vec3 Scene::paramWith(const Item *item, int code, double t, const Motion *own) {
     if (!item) return {};

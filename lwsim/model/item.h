@@ -29,6 +29,9 @@ public:
     virtual int numPoints() const = 0;
     virtual int numPolygons() const = 0;
     virtual LWMeshInfoID meshInfo() { return nullptr; }  // the layer's mesh info, when offered
+    // A mesh info of the layer that the caller destroys through its destroy entry; it keeps the
+    // mesh alive until then, whatever happens to the item. Null when none is offered.
+    virtual LWMeshInfoID newMeshInfo() { return nullptr; }
 };
 
 // What a file format keeps of an item or a scene beyond the model (lines it does not

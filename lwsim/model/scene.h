@@ -38,6 +38,23 @@ struct Motion {
     Vec3 scaling{1.0, 1.0, 1.0};
 };
 
+// Told what an evaluation reads and where the guard stops a cycle; the host's own view of
+// which items a module's handlers depend on (lwsim deps, the cycle warnings of lwsim play).
+// `reader` is the item being evaluated, `readerChannel` the channel when a channel handler
+// runs (null while item motion handlers run).
+class EvaluationWatcher {
+public:
+    virtual ~EvaluationWatcher() = default;
+    // A module asked for a parameter (LWIP_*) of an item.
+    virtual void itemRead(const Item *reader, const Channel *readerChannel, const Item *read, int code) = 0;
+    // A module asked for a channel's value or evaluated its envelope.
+    virtual void channelRead(const Item *reader, const Channel *readerChannel, const Channel *read) = 0;
+    // An item was asked for while it was being evaluated at that time (or the depth limit
+    // was reached with an item on the way twice): `chain` runs from it through the items
+    // that read each other back to it, so it is first and last. Keyed values were given.
+    virtual void cycle(const std::vector<const Item *> &chain, double time) = 0;
+};
+
 // Ids that changed when items were removed or reordered: (old, new) pairs, new 0 when gone.
 using IdChanges = std::vector<std::pair<LWItemID, LWItemID>>;
 
@@ -131,6 +148,10 @@ public:
     // after its displacement handlers moved them (base positions without handlers or mesh:
     // empty). A handler that asks for world coordinates gets and returns them in world space.
     std::vector<Vec3> deformedPoints(const Item *object, double t);
+    // The envelope service evaluated an envelope (told to the watcher when it is a channel's).
+    void noteEnvelopeRead(const Envelope *envelope);
+    // Null: nobody is told (the default).
+    void setWatcher(EvaluationWatcher *watcher) { watcher_ = watcher; }
 
     FileData *fileData() const { return fileData_.get(); }
     void setFileData(std::unique_ptr<FileData> d) { fileData_ = std::move(d); }
@@ -151,6 +172,10 @@ private:
     Item *place(std::unique_ptr<Item> item);
     void renumber();
     const ActiveEvaluation *active(const Item *item, const Channel *channel, double t) const;
+    // The innermost evaluation's item and channel, for the watcher; false outside any.
+    bool evaluating(const Item *&item, const Channel *&channel) const;
+    void reportCycle(const Item *item, double t) const;
+    void reportDepthLimit(const Item *item, double t) const;
     Vec3 paramWith(const Item *item, int code, double t, const Motion *own);
     Motion motionOf(const Item *item, double t, const Item *self, const Motion *own);
     static void motionGetParam(void *hostData, LWItemParam param, LWTime t, LWDVector out);
@@ -171,6 +196,7 @@ private:
     Item *renderCamera_ = nullptr;
     InterfaceState interface_;
     std::vector<ActiveEvaluation> active_;
+    EvaluationWatcher *watcher_ = nullptr;
     std::unique_ptr<FileData> fileData_;
 };
 

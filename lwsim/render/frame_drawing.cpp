@@ -18,6 +18,7 @@ constexpr double kNullHalfSize = 7.0;   // pixels from the centre to each end of
 constexpr double kLightRadius = 5.0;    // pixels
 constexpr double kBoneMaxHalfWidth = 5.0;
 constexpr double kLabelGap = 6.0;
+constexpr double kOverallPitch = 0.4;  // radians, the view without a camera looks down
 
 bool finite(const Vec3 &p) { return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]); }
 
@@ -109,7 +110,11 @@ ViewPoint overallView(Scene &scene, double frame) {
             half[k] = (bounds.hi[k] - bounds.lo[k]) / 2;
         }
     const double radius = std::max(length(half), 0.5);
-    v.fixedFrame.origin = {centre[0], centre[1], centre[2] - radius * (v.zoom + 1.0)};
+    // Looking along +Z, pitched down so that flat scenes show their faces.
+    const double s = std::sin(kOverallPitch), c = std::cos(kOverallPitch), distance = radius * (v.zoom + 1.0);
+    v.fixedFrame.axis[1] = {0, c, s};
+    v.fixedFrame.axis[2] = {0, -s, c};
+    v.fixedFrame.origin = {centre[0], centre[1] + s * distance, centre[2] - c * distance};
     return v;
 }
 

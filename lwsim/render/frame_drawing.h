@@ -33,8 +33,8 @@ struct ViewPoint {
 // The view through a camera item: its zoom factor and its frame's aspect (width times pixel
 // aspect over height).
 ViewPoint cameraView(const Item &camera);
-// A view along +Z from in front of everything the scene holds at that frame, far enough
-// back for all of it to fit.
+// A view along +Z, pitched a little down, from in front of and above everything the scene
+// holds at that frame, far enough back for all of it to fit.
 ViewPoint overallView(Scene &scene, double frame);
 
 struct DrawOptions {

@@ -16,6 +16,8 @@ constexpr KindName kKindNames[] = {
 };
 }  // namespace
 
+bool isUnanswered(const Event &event) { return event.kind == EventKind::Note && event.line1 == kNoScriptedAnswer; }
+
 const char *eventKindName(EventKind kind) {
     for (const auto &row : kKindNames)
         if (row.kind == kind) return row.name;

@@ -18,6 +18,11 @@ struct Event {
     std::string answer;  // Question: the answer taken ("ok", "cancel", "yes", "no", "all")
 };
 
+// The first line of the note logged when a panel, question or file request found no scripted
+// answer and was cancelled.
+inline constexpr const char *kNoScriptedAnswer = "no scripted answer";
+bool isUnanswered(const Event &event);
+
 const char *eventKindName(EventKind kind);
 std::string formatEvent(const Event &event);  // one line, as the CLI prints it
 

@@ -1,6 +1,6 @@
 #include "lwsim/runtime/module_registry.h"
 
-#include <dlfcn.h>
+#include "lwsim/runtime/module_library.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -15,7 +15,7 @@ ModuleRegistry::~ModuleRegistry() {
     for (auto it = modules_.rbegin(); it != modules_.rend(); ++it) {
         LoadedModule &m = **it;
         if (m.descriptor && m.descriptor->shutdown) m.descriptor->shutdown(m.startupToken);
-        if (m.handle) dlclose(m.handle);
+        if (m.handle) closeModuleLibrary(m.handle);
     }
 }
 
@@ -47,16 +47,16 @@ bool ModuleRegistry::adopt(std::unique_ptr<LoadedModule> module, std::string &er
 }
 
 bool ModuleRegistry::loadFile(const std::string &path, std::string &error) {
-    void *handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    std::string why;
+    void *handle = openModuleLibrary(path, why);
     if (!handle) {
-        const char *why = dlerror();
-        error = path + ": cannot load module (" + (why ? why : "unknown reason") + ")";
+        error = path + ": cannot load module (" + why + ")";
         return false;
     }
-    auto *descriptor = static_cast<ModuleDescriptor *>(dlsym(handle, LWMODULE_DESCRIPTOR_SYMBOL));
+    auto *descriptor = static_cast<ModuleDescriptor *>(findModuleSymbol(handle, LWMODULE_DESCRIPTOR_SYMBOL));
     if (!descriptor) {
         error = path + ": no module descriptor (" LWMODULE_DESCRIPTOR_SYMBOL ")";
-        dlclose(handle);
+        closeModuleLibrary(handle);
         return false;
     }
     auto module = std::make_unique<LoadedModule>();
@@ -64,7 +64,7 @@ bool ModuleRegistry::loadFile(const std::string &path, std::string &error) {
     module->handle = handle;
     module->descriptor = descriptor;
     if (!adopt(std::move(module), error)) {
-        dlclose(handle);
+        closeModuleLibrary(handle);
         return false;
     }
     return true;

@@ -11,7 +11,7 @@ namespace lwsim {
 
 struct LoadedModule {
     std::string path;              // file it came from, or the name given for a built-in one
-    void *handle = nullptr;        // dlopen handle; null for a registered descriptor
+    void *handle = nullptr;        // loaded library (module_library.h); null for a registered descriptor
     ModuleDescriptor *descriptor = nullptr;
     void *startupToken = nullptr;
 };
@@ -30,7 +30,7 @@ public:
     ModuleRegistry &operator=(const ModuleRegistry &) = delete;
     ~ModuleRegistry();  // shuts every module down and unloads it
 
-    // dlopen a module file, check its descriptor and register its servers.
+    // Loads a module file, check its descriptor and register its servers.
     // Returns false with a message when the file is not a usable module.
     bool loadFile(const std::string &path, std::string &error);
     // Loads every "*.p" file of a folder in name order; failures are returned as messages.

@@ -72,4 +72,12 @@ std::optional<UserAction> ScriptedUser::takeIf(UserAction::Kind kind) {
     return take();
 }
 
+std::optional<UserAction> ScriptedUser::takeAnswer(std::string_view positive, bool &assumed) {
+    assumed = false;
+    if (auto given = takeIf(UserAction::Kind::Answer)) return given;
+    if (!yesToQuestions_) return std::nullopt;
+    assumed = true;
+    return UserAction{UserAction::Kind::Answer, {}, std::string(positive)};
+}
+
 }  // namespace lwsim

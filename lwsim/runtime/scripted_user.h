@@ -31,7 +31,8 @@
 //   A label the panel lacks, a ghosted control, a value that does not fit, or an `answer` or
 //   `file` while a modal panel waits with nothing asking: logged as an error, panel cancelled.
 //   A modal panel, question or file request that finds no action of its kind is cancelled
-//   (questions: cancel, or no for yes/no) and the cancel is logged.
+//   (questions: cancel, or no for yes/no; with setYesToQuestions a question is answered yes
+//   or ok) and the cancel is logged as a note whose first line is kNoScriptedAnswer.
 //   Questions: okCancel takes ok|cancel, yesNo yes|no, yesNoCancel yes|no|cancel,
 //   yesNoAll all|yes|no|cancel. File requests: a relative PATH is taken in the request's
 //   starting folder.
@@ -70,8 +71,17 @@ public:
     // Takes the next action when it is of the given kind.
     std::optional<UserAction> takeIf(UserAction::Kind kind);
 
+    // `lwsim --yes`: a question that finds no scripted answer is answered with `positive`
+    // ("yes", or "ok" for an OK/Cancel question), as a user confirming every overwrite would.
+    void setYesToQuestions(bool yes) { yesToQuestions_ = yes; }
+    bool yesToQuestions() const { return yesToQuestions_; }
+    // The next scripted answer, else the positive one under setYesToQuestions; the second
+    // is marked `assumed`.
+    std::optional<UserAction> takeAnswer(std::string_view positive, bool &assumed);
+
 private:
     std::deque<UserAction> queue_;
+    bool yesToQuestions_ = false;
 };
 
 }  // namespace lwsim

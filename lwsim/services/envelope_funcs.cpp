@@ -128,7 +128,9 @@ LWError save(LWEnvelopeID id, const LWSaveState *ss) {
 double evaluate(LWEnvelopeID id, LWTime t) {
     return guard(0.0, [&] {
         const Envelope *env = envelopeOf(id);
-        return env ? env->evaluate(t) : 0.0;
+        if (!env) return 0.0;
+        SceneServices::currentScene()->noteEnvelopeRead(env);  // the watcher's view of who reads what
+        return env->evaluate(t);
     });
 }
 

@@ -44,7 +44,7 @@ double dissolve(LWItemID id, LWTime) {
 LWMeshInfoID meshInfo(LWItemID id, int) {
     return guard<LWMeshInfoID>(nullptr, [&]() -> LWMeshInfoID {
         const Item *o = objectOf(id);
-        return o && o->object().mesh ? o->object().mesh->meshInfo() : nullptr;
+        return o && o->object().mesh ? o->object().mesh->newMeshInfo() : nullptr;  // the caller destroys it
     });
 }
 

@@ -3,8 +3,7 @@
 #include "lwsim/runtime/host.h"
 #include "lwsim/ui/records.h"
 
-#include <pwd.h>
-#include <unistd.h>
+#include "platform/files.h"
 
 #include <cstdlib>
 #include <string>
@@ -20,15 +19,11 @@ const char *dirInfo(const char *kind) {
     });
 }
 
-// $XDG_DATA_HOME when it is an absolute path (the rule of the base-directory convention),
-// else ~/.local/share.
+// The system's per-user data folder (on POSIX $XDG_DATA_HOME when absolute, the rule of the
+// base-directory convention), else ~/.local/share.
 std::string userDataDirectory() {
-    const char *xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return xdg;
-    const char *home = std::getenv("HOME");
-    std::string base = home && home[0] ? home : "";
-    if (base.empty())
-        if (const passwd *pw = getpwuid(getuid()); pw && pw->pw_dir) base = pw->pw_dir;
+    if (std::string data = lwplatform::userDataDirectory(); !data.empty()) return data;
+    std::string base = lwplatform::homeDirectory();
     if (base.empty()) base = ".";
     return base + "/.local/share";
 }

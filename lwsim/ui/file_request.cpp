@@ -47,7 +47,7 @@ int request(Host &host, LWFileReqLocal &req) {
     host.log().append({EventKind::PanelOpen, title, "file request", kindName(req.reqType)});
     std::optional<UserAction> answer = host.user().takeIf(UserAction::Kind::File);
     if (!answer) {
-        host.log().append({EventKind::Note, title, "no scripted answer", "file request cancelled"});
+        host.log().append({EventKind::Note, title, kNoScriptedAnswer, "file request cancelled"});
         host.log().append({EventKind::PanelClose, title, "cancel", ""});
         req.result = FREQ_CANCELLED;
         return AFUNC_OK;

@@ -49,16 +49,24 @@ bool sameWord(std::string_view a, std::string_view b) {
     return true;
 }
 
+// The answer a user confirming everything gives: yes where the question offers it, else ok.
+std::string_view positiveWord(const Question &q) {
+    for (const Answer &a : q.answers)
+        if (a.word == "yes") return a.word;
+    return "ok";
+}
+
 int ask(const Question &q, const char *title, const char *line1, const char *line2) {
     return guarded(q.fallback.value, [&] {
         Host *host = Host::current();
         if (!host) return q.fallback.value;
         Event question{EventKind::Question, text(title), text(line1), text(line2)};
-        std::optional<UserAction> given = host->user().takeIf(UserAction::Kind::Answer);
+        bool assumed = false;
+        std::optional<UserAction> given = host->user().takeAnswer(positiveWord(q), assumed);
         if (given) {
             for (const Answer &a : q.answers)
                 if (sameWord(given->value, a.word)) {
-                    question.answer = std::string(a.word);
+                    question.answer = std::string(a.word) + (assumed ? " (--yes)" : "");
                     host->log().append(std::move(question));
                     return a.value;
                 }
@@ -69,7 +77,7 @@ int ask(const Question &q, const char *title, const char *line1, const char *lin
         question.answer = std::string(q.fallback.word);
         host->log().append(std::move(question));
         if (!given)
-            host->log().append({EventKind::Note, text(title), "no scripted answer",
+            host->log().append({EventKind::Note, text(title), kNoScriptedAnswer,
                                 "answered " + std::string(q.fallback.word)});
         return q.fallback.value;
     });

@@ -96,13 +96,24 @@ bool parseVec(std::string_view s, std::array<double, 3> &out) {
     return true;
 }
 
-// An entry by its text (blanks around it ignored), else by its index from 0.
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// An entry by its text (blanks around it ignored; exact first, then without regard to case),
+// else by its index from 0.
 int findEntry(const std::vector<std::string> &entries, std::string_view value) {
     value = trim(value);
     for (size_t i = 0; i < entries.size(); ++i)
         if (entries[i] == value) return static_cast<int>(i);
     for (size_t i = 0; i < entries.size(); ++i)
         if (trim(entries[i]) == value) return static_cast<int>(i);
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (sameIgnoringCase(trim(entries[i]), value)) return static_cast<int>(i);
     int index = 0;
     if (parseInt(value, index) && index >= 0 && index < static_cast<int>(entries.size())) return index;
     return -1;
@@ -122,6 +133,12 @@ int clampToInt(double v) {
 }
 
 std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+// " (the choices: "A", "B", ...)", so that a script's author sees what fits; long lists are cut.
+std::string choicesText(const std::vector<std::string> &entries) {
+    if (entries.empty()) return " (there are no entries)";
+    return " (the choices: " + quotedList(entries) + ")";
+}
 
 }  // namespace
 
@@ -354,7 +371,7 @@ std::string Control::userSet(std::string_view value) {
                 return {};
             }
             int i = findEntry(entries(), value);
-            if (i < 0) return what + ": no such entry";
+            if (i < 0) return what + ": no such entry" + choicesText(entries());
             intValue = i;
             return {};
         }
@@ -367,7 +384,7 @@ std::string Control::userSet(std::string_view value) {
                 std::string_view part = trim(value.substr(start, semi == std::string_view::npos ? semi : semi - start));
                 if (!part.empty()) {
                     int i = findEntry(e, part);
-                    if (i < 0) return quoted(part) + " for " + quoted(label_) + ": no such row";
+                    if (i < 0) return quoted(part) + " for " + quoted(label_) + ": no such row" + choicesText(e);
                     chosen.insert(i);
                 }
                 if (semi == std::string_view::npos) break;
@@ -384,7 +401,7 @@ std::string Control::userSet(std::string_view value) {
             }
             auto listed = listedItems();
             int i = findEntry(entries(), v);
-            if (i < 0) return what + ": no such item";
+            if (i < 0) return what + ": no such item" + choicesText(entries());
             item = listed[static_cast<size_t>(i)];
             return {};
         }
@@ -405,6 +422,14 @@ std::string Control::userSet(std::string_view value) {
     return quoted(label_) + " cannot be set";
 }
 
+std::string quotedList(const std::vector<std::string> &names) {
+    constexpr size_t kShown = 40;
+    std::string out;
+    for (size_t i = 0; i < names.size() && i < kShown; ++i) out += (i ? ", " : "") + quoted(names[i]);
+    if (names.size() > kShown) out += " and " + std::to_string(names.size() - kShown) + " more";
+    return out;
+}
+
 // ---- Panel ----
 
 Panel::Panel(UiServices &ui, std::string title, bool form, void *userData)
@@ -416,6 +441,12 @@ Control &Panel::add(ControlKind kind, std::string label) {
     // Stacked one under the other until the server moves it.
     c.y = 20 * (c.number() - 1);
     return c;
+}
+
+std::vector<std::string> Panel::scriptNames() const {
+    std::vector<std::string> names;
+    for (const auto &c : controls_) names.push_back(c->label().empty() ? "#" + std::to_string(c->number()) : c->label());
+    return names;
 }
 
 Control *Panel::find(std::string_view name) const {

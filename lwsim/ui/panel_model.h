@@ -45,6 +45,9 @@ struct DrawnText {
 
 class Panel;
 
+// "\"A\", \"B\", \"C\"" (the first 40, then how many more): for messages that list what fits.
+std::string quotedList(const std::vector<std::string> &names);
+
 class Control {
 public:
     Control(Panel &panel, ControlKind kind, std::string label, int number);
@@ -127,6 +130,8 @@ public:
     const std::vector<std::unique_ptr<Control>> &controls() const { return controls_; }
     // A control named by a script: its label, or `#N` for the N-th control. Null when none.
     Control *find(std::string_view name) const;
+    // What a script may name each control by, in order: its label, or #N when it has none.
+    std::vector<std::string> scriptNames() const;
     Control *byId(unsigned int id) const;
 
     int width = 0, height = 0;

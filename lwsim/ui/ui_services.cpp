@@ -46,6 +46,12 @@ std::string actionText(const UserAction &a) {
     return "?";
 }
 
+std::string noControl(const Panel &panel, std::string_view label) {
+    const auto names = panel.scriptNames();
+    return "no control \"" + std::string(label) + "\" on this panel" +
+           (names.empty() ? std::string(" (it has no controls)") : " (its controls: " + quotedList(names) + ")");
+}
+
 }  // namespace
 
 // Keeps a panel alive while host code runs on it; a destroy() meanwhile frees it afterwards.
@@ -146,7 +152,7 @@ bool UiServices::fail(Panel &panel, const std::string &message) {
 bool UiServices::set(Panel &panel, std::string_view label, std::string_view value) {
     if (!panel.open) return fail(panel, "panel is not open: cannot set \"" + std::string(label) + "\"");
     Control *c = panel.find(label);
-    if (!c) return fail(panel, "no control \"" + std::string(label) + "\" on this panel");
+    if (!c) return fail(panel, noControl(panel, label));
     if (c->ghosted) return fail(panel, "\"" + c->label() + "\" is ghosted");
     if (!c->info().userSettable)
         return fail(panel, "\"" + c->label() + "\" (" + c->info().name + ") cannot be set" +
@@ -160,7 +166,7 @@ bool UiServices::set(Panel &panel, std::string_view label, std::string_view valu
 bool UiServices::press(Panel &panel, std::string_view label) {
     if (!panel.open) return fail(panel, "panel is not open: cannot press \"" + std::string(label) + "\"");
     Control *c = panel.find(label);
-    if (!c) return fail(panel, "no control \"" + std::string(label) + "\" on this panel");
+    if (!c) return fail(panel, noControl(panel, label));
     if (c->ghosted) return fail(panel, "\"" + c->label() + "\" is ghosted");
     if (!c->info().pressable) return fail(panel, "\"" + c->label() + "\" (" + c->info().name + ") cannot be pressed");
     if (c->kind() == ControlKind::Bool || c->kind() == ControlKind::BoolButton) c->intValue = c->intValue ? 0 : 1;
@@ -242,7 +248,7 @@ void UiServices::drive(Panel &panel, bool modal) {
         const UserAction *next = user().peek();
         if (!next) {
             if (modal) {
-                log().append({EventKind::Note, panel.title(), "no scripted answer", "panel cancelled"});
+                log().append({EventKind::Note, panel.title(), kNoScriptedAnswer, "panel cancelled"});
                 close(panel, false);
             }
             return;

@@ -220,9 +220,11 @@ TEST_F(RigRun, TheBipedRigsAndLoadsBackWithItsFollowers) {
 TEST_F(RigRun, SwitchwrightFreesTheLeftArmOfTheSavedRig) {
     copyBiped();
     ASSERT_EQ(run("biped.lws --generic Bonewright --answers rig.answers -o rigged.lws").status, 0);
-    std::ofstream(dir / "fk.answers") << "set Mesh = biped\nset Left Arm = FK\nset Right Arm = No Change\nok\n";
+    // The example answers file of the manual: the left arm to FK, the right one unchanged.
+    fs::copy_file(source / "examples" / "biped-switch.answers", dir / "fk.answers");
     const RunResult r = run("rigged.lws --generic Switchwright --answers fk.answers -o switched.lws --log");
     ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("file: [switched.lws]"), std::string::npos) << "run says what it wrote: " << r.err;
     Loaded scene(bin, dir / "switched.lws");
     ASSERT_TRUE(scene.ok) << scene.error.text();
     EXPECT_EQ(scene.item("B_L_Bicep")->rotateLocks(), 0u);
@@ -261,6 +263,20 @@ TEST_F(RigRun, CancellingThePanelChangesNothing) {
     EXPECT_TRUE(scene.item("biped")->bones().empty());
 }
 
+// No answers file: the panel finds no scripted answer and is cancelled, so nothing is rigged;
+// the scene is saved as the host would leave it, and the run says it did not do what was asked.
+TEST_F(RigRun, APanelWithoutAnswersFailsTheRunAndStillSaves) {
+    copyBiped();
+    const RunResult r = run("biped.lws --generic Bonewright -o unrigged.lws");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("note: [Bonewright] no scripted answer / panel cancelled"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("1 panel, question or file request found no scripted answer and was cancelled"), std::string::npos)
+        << r.err;
+    Loaded scene(bin, dir / "unrigged.lws");
+    ASSERT_TRUE(scene.ok) << scene.error.text();
+    EXPECT_TRUE(scene.item("biped")->bones().empty());
+}
+
 TEST_F(RigRun, BadRunsAreRefused) {
     copyBiped();
     struct Case {
@@ -273,7 +289,7 @@ TEST_F(RigRun, BadRunsAreRefused) {
         {"-o out.lws", 2, "no scene given"},
         {"biped.lws -o out.lws", 2, "nothing to run"},
         {"biped.lws --generic NoSuchGeneric -o out.lws", 1, "NoSuchGeneric"},
-        {"missing.lws --generic Bonewright -o out.lws", 1, "cannot load the scene"},
+        {"missing.lws --generic Bonewright -o out.lws", 2, "cannot load the scene"},  // unreadable input
         {"biped.lws --command \"Fly 1\" -o out.lws", 1, "command: [Fly] 1 -> failed: unknown command"},
         {"biped.lws --generic Bonewright --answers nothere.answers -o out.lws", 2, "nothere.answers"},
     };

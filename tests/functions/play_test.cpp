@@ -231,5 +231,36 @@ TEST(PlayItemFunctions, ShowcaseFollowersKeepTheirPathDistanceAndTheNoisyItemsMo
     EXPECT_GT(spread(buoy), 0.1);
 }
 
+// The targeting showcase of make demo: Watcher keeps its nose on the Car, the Wheel rolls with
+// the distance the Car covers along its nose (and back when it backs up), the Flag rises from
+// the frame the Car first comes within 1 of the Gate, and the Clock counts only while it is there.
+TEST(PlayItemFunctions, ShowcaseTargetsRollsAndStartsAnEventWhenTwoItemsMeet) {
+    TempDir dir;
+    const lwtest::ProgramResult r = play(dir, env("LW_SOURCE_DIR") + "/examples/targeting.lws", "0:120:5");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const auto got = rows(r.out);
+    auto at = [&](int frame, const char *item) {
+        const std::string key = std::to_string(frame) + " " + item;
+        EXPECT_TRUE(got.count(key)) << key << "\n" << r.out;
+        return got.count(key) ? got.at(key) : std::vector<double>(9, 0.0);
+    };
+    constexpr double kTol = 1e-5;  // the table prints six decimals
+    const double degrees = 180 / M_PI;
+    for (int f = 0; f <= 120; f += 5) {
+        const double z = at(f, "Car")[2];
+        EXPECT_NEAR(z, f <= 90 ? f / 6.0 : 15 - (f - 90) / 10.0, kTol) << f;
+        // Watcher stands at (6, 3, 0): the car lies to its left and below.
+        const std::vector<double> watcher = at(f, "Watcher");
+        EXPECT_NEAR(watcher[3], -std::atan2(6.0, z) * degrees, kTol) << f;
+        EXPECT_NEAR(watcher[4], std::atan2(3.0, std::hypot(6.0, z)) * degrees, kTol) << f;
+        // Signed along the car's nose, the distance is back where it was when it backs up.
+        EXPECT_NEAR(at(f, "Wheel")[4], z / 0.5 * degrees, 1e-4) << f;
+        const double since = (f - 54) / 30.0;  // frame 55 is the first within 1 of the gate
+        EXPECT_NEAR(at(f, "Flag")[1], f < 55 ? 0.0 : since * 2, kTol) << f;
+        EXPECT_NEAR(at(f, "Clock")[1], f < 55 || f > 65 ? 0.0 : since * 10, kTol) << f;
+    }
+}
+
 }  // namespace
 }  // namespace vantrix::test

@@ -168,10 +168,53 @@ TEST(EndToEnd, ChannelExpressionsPlayAndAreSavedInTheirEnvelopes) {
     EXPECT_EQ(readFile(out), readFile(scene));
 }
 
+// The morph example: the sheet's points blend towards the wave object and its own bulge map,
+// as `play --points` prints them; the rider follows a point between the two objects.
+TEST(EndToEnd, TheMorphExampleDeformsItsSheet) {
+    TempDir dir;
+    const std::string mods = modules(dir, {"vantrix.p", "equation.p"});
+    const std::string scene = env("LW_SOURCE_DIR") + "/examples/morph.lws";
+    const lwtest::ProgramResult r =
+        run(dir, {"play", scene, "--modules", mods, "--points", "--csv", "--frames", "30", "--item", "sheet"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::map<int, std::vector<double>> points;
+    std::istringstream in(r.out);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "frame,item,point,x,y,z");
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string frame, item, index, v;
+        std::getline(fields, frame, ',');
+        std::getline(fields, item, ',');
+        std::getline(fields, index, ',');
+        while (std::getline(fields, v, ',')) points[std::stoi(index)].push_back(std::strtod(v.c_str(), nullptr));
+    }
+    ASSERT_EQ(points.size(), 25u);
+    // A = (1 - cos 3t) / 2 blends towards the wave (y = 0.75 sin 1.5x), then B = (1 - cos 2t) / 2
+    // towards the bulge map (point 12 raised by 1.5, its eight neighbours by 0.6).
+    const double a = (1 - std::cos(3.0)) / 2, b = (1 - std::cos(2.0)) / 2;
+    auto wave = [](double x) { return 0.75 * std::sin(1.5 * x); };
+    const struct {
+        int point;
+        double x, y;
+    } cases[] = {
+        {0, -2, a * wave(-2)},                  // a corner: not in the map, whose blend skips it
+        {12, 0, a * wave(0) * (1 - b) + 1.5 * b},
+        {13, 1, a * wave(1) * (1 - b) + 0.6 * b},
+    };
+    for (const auto &c : cases) {
+        ASSERT_EQ(points[c.point].size(), 3u);
+        EXPECT_NEAR(points[c.point][0], c.x, 1e-5) << c.point;
+        EXPECT_NEAR(points[c.point][1], c.y, 1e-5) << c.point;
+    }
+}
+
 TEST(EndToEnd, WithoutTheEvaluatorItemsKeepTheirKeyedMotion) {
     TempDir dir;
     const std::string mods = modules(dir, {"vantrix.p"});
     const lwtest::ProgramResult r = run(dir, {"play", kExample, "--modules", mods, "--csv", "--frames", "10:10"});
+    EXPECT_EQ(r.status, 1) << "the module's errors fail the run: " << r.err;
     EXPECT_NE(r.err.find("Unable to access evaluation plugin"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("Please install the plugin 'Equation.p'"), std::string::npos) << r.err;
     const auto got = rows(r.out);

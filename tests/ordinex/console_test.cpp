@@ -13,20 +13,39 @@
 #include "ordinex/keys.h"
 #include "ordinex/screens.h"
 #include "ordinex/terminal.h"
+#include "ordinex/terminfo.h"
 
 namespace ordinex {
 namespace {
 
 using test::TempDir;
 
-std::vector<Key> decode(std::string_view bytes, bool flushAtEnd) {
+std::vector<Key> decode(std::string_view bytes, bool flushAtEnd, bool utf8 = true) {
     KeyDecoder decoder;
+    decoder.setUtf8(utf8);
     std::vector<Key> keys;
-    for (char c : bytes)
-        if (std::optional<Key> key = decoder.feed(static_cast<unsigned char>(c))) keys.push_back(*key);
-    if (flushAtEnd)
-        if (std::optional<Key> key = decoder.flush()) keys.push_back(*key);
+    const auto drain = [&](std::optional<Key> key) {
+        for (; key; key = decoder.takeQueued()) keys.push_back(*key);
+    };
+    for (char c : bytes) drain(decoder.feed(static_cast<unsigned char>(c)));
+    if (flushAtEnd) drain(decoder.flush());
     return keys;
+}
+
+TEST(KeyDecoder, BytesThatAreNotUtf8AreKept) {
+    const Key e9 = Key::character(0xDCE9), a = Key::character('A');
+    const std::pair<std::string, std::vector<Key>> cases[] = {
+        {"\xe9" "A", {e9, a}},  // Latin-1 e-acute, then A
+        {"\xe9\xe9" "A", {e9, e9, a}},
+        {"\xc3" "\r", {Key::character(0xDCC3), {Key::Enter, 0}}},
+        {"\xe9", {e9}},  // cut short, known at the flush
+        {"\xc0\x80", {Key::character(0xDCC0), Key::character(0xDC80)}},  // an overlong NUL
+        {"\xed\xa0\x80", {Key::character(0xDCED), Key::character(0xDCA0), Key::character(0xDC80)}},  // a surrogate
+        {"\xe9\x1b[A", {e9, {Key::Up, 0}}},
+    };
+    for (const auto &[bytes, keys] : cases) EXPECT_EQ(decode(bytes, true), keys) << testing::PrintToString(bytes);
+    // Without UTF-8 every byte from 0x80 on is a key of its own.
+    EXPECT_EQ(decode("\xc3\xa9", true, false), (std::vector<Key>{Key::character(0xDCC3), Key::character(0xDCA9)}));
 }
 
 TEST(KeyDecoder, TerminalBytesBecomeKeys) {
@@ -135,13 +154,19 @@ TEST(Screens, BoneQuestionHighlightsOneChoice) {
         Screen screen;
         drawBoneQuestion(screen, yes);
         const std::string question = "Do you wish to sort bones as well? ";
-        EXPECT_EQ(screen.find(10, question + "YES NO"), 2);
+        // The choice Enter takes is shown by markers and emphasis as well as by colour.
+        EXPECT_EQ(screen.find(10, question + (yes ? "> YES <   NO  " : "  YES   > NO <")), 2) << screen.rowText(10);
         EXPECT_EQ(screen.at(2, 10).fg, Blue);
-        const int yesCol = 2 + static_cast<int>(question.size());
-        const Cell lit{U' ', White, Red}, dim{U' ', DarkGrey, LightGrey};
-        const Cell &yesCell = screen.at(yesCol, 10), &noCell = screen.at(yesCol + 4, 10);
-        EXPECT_EQ(std::make_pair(yesCell.fg, yesCell.bg), yes ? std::make_pair(lit.fg, lit.bg) : std::make_pair(dim.fg, dim.bg));
-        EXPECT_EQ(std::make_pair(noCell.fg, noCell.bg), yes ? std::make_pair(dim.fg, dim.bg) : std::make_pair(lit.fg, lit.bg));
+        const int yesCol = 2 + static_cast<int>(question.size()) + 2, noCol = yesCol + 8;
+        const Cell &yesCell = screen.at(yesCol, 10), &noCell = screen.at(noCol, 10);
+        EXPECT_EQ(yesCell.ch, U'Y');
+        EXPECT_EQ(noCell.ch, U'N');
+        const auto look = [](const Cell &c) { return std::make_tuple(c.fg, c.bg, c.attributes); };
+        const auto lit = std::make_tuple(uint8_t{White}, uint8_t{Red}, uint8_t{Emphasis});
+        const auto dim = std::make_tuple(uint8_t{DarkGrey}, uint8_t{LightGrey}, uint8_t{Plain});
+        EXPECT_EQ(look(yesCell), yes ? lit : dim);
+        EXPECT_EQ(look(noCell), yes ? dim : lit);
+        EXPECT_EQ(screen.at(yesCol - 2, 10).attributes, yes ? Emphasis : Plain);  // the marker too
     }
 }
 
@@ -222,6 +247,33 @@ TEST(Terminal, RendersColoursAndOnlyWhatChanged) {
     EXPECT_NE(diff.find("\x1b[7;1H"), std::string::npos);
 }
 
+TEST(Terminal, AsciiLinesMonochromeEmphasisAndTheCursor) {
+    Screen screen;
+    screen.writeAt(1, 1, "\u250C\u2500\u2550\u25BA\u00E9", Black, LightGrey);
+    screen.writeAt(6, 1, std::string("\xe9"), Black, LightGrey);  // a byte that is not UTF-8
+    screen.setAttributes(Emphasis);
+    screen.writeAt(10, 1, "NO", White, Red);
+    screen.setAttributes(Plain);
+    TerminalAbilities ascii = ansiAbilities();
+    ascii.utf8 = false;
+    std::string out = renderScreen(screen, nullptr, ascii);
+    EXPECT_NE(out.find("+-=>??"), std::string::npos) << out;
+    TerminalAbilities mono = ansiAbilities();
+    mono.colours = false;
+    out = renderScreen(screen, nullptr, mono);
+    EXPECT_NE(out.find("\x1b[0m\x1b[7mNO\x1b[0m "), std::string::npos) << out;
+    EXPECT_EQ(out.find("\x1b[97;41m"), std::string::npos);
+    EXPECT_NE(renderScreen(screen, nullptr).find("\u00E9?"), std::string::npos);  // UTF-8 keeps the e-acute, shows the byte as ?
+
+    // The cursor: hidden, then shown at the insertion point, drawn again only when it moves.
+    EXPECT_NE(renderScreen(screen, nullptr).find("\x1b[?25l"), std::string::npos);
+    Screen field = screen;
+    field.showCursorAt(21, 12);
+    EXPECT_EQ(renderScreen(field, &screen), "\x1b[12;21H\x1b[?25h");
+    EXPECT_EQ(renderScreen(field, &field), "");
+    EXPECT_EQ(windowTooSmallText(40, 10), "The window is 40 x 10; ordinex needs 80 x 25.");
+}
+
 TEST(FilePrompt, FiltersMatchExtensionsInAnyCase) {
     const FileFilter scenes{"Scene Files (*.LWS)", "*.lws"}, all{"All Files (*.*)", "*.*"},
         editors{"Text Editor (*.exe)", "*.exe"};
@@ -233,6 +285,9 @@ TEST(FilePrompt, FiltersMatchExtensionsInAnyCase) {
     EXPECT_TRUE(filterMatches(editors, "notepad.exe", false));
     EXPECT_TRUE(filterMatches(editors, "nano", true));  // programs here have no extension
     EXPECT_FALSE(filterMatches(editors, "notes.txt", false));
+    const FileFilter programs{"Programs", kProgramsPattern};
+    EXPECT_TRUE(filterMatches(programs, "nano", true));
+    EXPECT_FALSE(filterMatches(programs, "notepad.exe", false));
 }
 
 void touch(const std::string &path, mode_t mode = 0644) {
@@ -345,6 +400,60 @@ TEST(AtomicWrite, ReplacesWholeOrLeavesTheOldFile) {
     EXPECT_NE(writeFileAtomically(dir / "missing/out.lws", "bytes"), "");
     EXPECT_EQ(writeFileAtomically("relative-" + std::to_string(::getpid()) + ".tmp", "x"), "");
     ::unlink(("relative-" + std::to_string(::getpid()) + ".tmp").c_str());
+}
+
+TEST(AtomicWrite, OnlyRegularFilesAreReplaced) {
+    TempDir dir;
+    // A FIFO takes the bytes straight and stays a FIFO.
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
+    const std::string reader = "cat " + dir / "pipe" + " > " + dir / "from-pipe &";
+    ASSERT_EQ(std::system(reader.c_str()), 0);
+    EXPECT_EQ(writeFileAtomically(dir / "pipe", "through the pipe"), "");
+    struct stat st {};
+    ASSERT_EQ(::lstat((dir / "pipe").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    for (int i = 0; i < 200 && readFileOrEmpty(dir / "from-pipe").empty(); ++i) ::usleep(10000);
+    EXPECT_EQ(readFileOrEmpty(dir / "from-pipe"), "through the pipe");
+    // A character device is written into, not replaced (as root, /dev/null would be).
+    EXPECT_EQ(writeFileAtomically("/dev/null", "gone"), "");
+    ASSERT_EQ(::stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    // Through a symbolic link (relative, and through a second one) the file it points to is
+    // replaced; the links stay links and keep pointing at it.
+    ::mkdir((dir / "real").c_str(), 0755);
+    std::ofstream(dir / "real/target.lws") << "old";
+    ::chmod((dir / "real/target.lws").c_str(), 0640);
+    ASSERT_EQ(::symlink("real/target.lws", (dir / "link.lws").c_str()), 0);
+    ASSERT_EQ(::symlink("link.lws", (dir / "link2.lws").c_str()), 0);
+    EXPECT_EQ(writeFileAtomically(dir / "link2.lws", "new"), "");
+    EXPECT_EQ(readFileOrEmpty(dir / "real/target.lws"), "new");
+    ASSERT_EQ(::lstat((dir / "link.lws").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(::lstat((dir / "link2.lws").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(::stat((dir / "real/target.lws").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);  // a replaced file keeps its permissions
+    EXPECT_EQ(entries(dir / "real"), (std::vector<std::string>{"target.lws"}));
+    // A link to a file that is not there yet makes that file.
+    ASSERT_EQ(::symlink("real/new.lws", (dir / "dangling.lws").c_str()), 0);
+    EXPECT_EQ(writeFileAtomically(dir / "dangling.lws", "made"), "");
+    EXPECT_EQ(readFileOrEmpty(dir / "real/new.lws"), "made");
+    // The kept list moves by the same rule: through the link, into the pipe.
+    std::ofstream(dir / "Edit.me") << "list";
+    EXPECT_EQ(moveFileInto(dir / "Edit.me", dir / "link.lws"), "");
+    EXPECT_EQ(readFileOrEmpty(dir / "real/target.lws"), "list");
+    EXPECT_FALSE(std::filesystem::exists(dir / "Edit.me"));
+    ASSERT_EQ(::lstat((dir / "link.lws").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    std::ofstream(dir / "Edit.me") << "to nowhere";
+    EXPECT_EQ(moveFileInto(dir / "Edit.me", "/dev/null"), "");
+    EXPECT_FALSE(std::filesystem::exists(dir / "Edit.me"));
+    ASSERT_EQ(::stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    // A loop of links is refused.
+    ASSERT_EQ(::symlink("loop-b", (dir / "loop-a").c_str()), 0);
+    ASSERT_EQ(::symlink("loop-a", (dir / "loop-b").c_str()), 0);
+    EXPECT_NE(writeFileAtomically(dir / "loop-a", "x"), "");
 }
 
 TEST(Editor, StartedWithoutAShellAndWaitedFor) {

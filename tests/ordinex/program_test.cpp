@@ -11,17 +11,17 @@
 #include <thread>
 
 #include "fixtures.h"
+#include "tmux.h"
+#include "ordinex/editor.h"
 
 namespace ordinex {
 namespace {
 
 using test::TempDir;
 
-std::string quote(const std::string &text) {
-    std::string out = "'";
-    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
+using test::quote;
+using test::Tmux;
+using test::waitForFile;
 
 std::string ordinexProgram() {
     const char *bin = std::getenv("LW_BIN_DIR");
@@ -93,9 +93,10 @@ TEST_F(ProgramTest, ScriptedRunOnARealScene) {
     EXPECT_FALSE(std::filesystem::exists(dir / "home/Edit.me"));
     EXPECT_EQ(readFileOrEmpty(dir / "home/Ordx32.ini"), editor + "\r\n" + dir / "scenes" + "\r\n");
 
-    // A second run asks for no editor; the output is replaced whole.
-    EXPECT_EQ(runScripted("n\nx\n", quote(scenePath)), 0);
+    // A second run asks for no editor, asks before replacing the output, and replaces it whole.
+    EXPECT_EQ(runScripted("y\nn\nx\n", quote(scenePath)), 0);
     EXPECT_EQ(readFileOrEmpty(dir / "stdout").find("NOTE:"), std::string::npos);
+    EXPECT_NE(readFileOrEmpty(dir / "stdout").find("Do you wish to replace it? (Y/N)"), std::string::npos);
     EXPECT_EQ(readFileOrEmpty(scenePath), original);
     EXPECT_EQ(readFileOrEmpty(dir / "scenes/QuickDraw v.2.2_Ordx.lws"), output);
 }
@@ -125,46 +126,27 @@ TEST_F(ProgramTest, ExitStatusesAndMessages) {
     EXPECT_TRUE(std::filesystem::exists(dir / "scenes/QuickDraw v.2.2_Ordx.lws"));
 }
 
-// A tmux server of its own, an 80 x 25 window running one command.
-class Tmux {
-public:
-    explicit Tmux(const std::string &socket) : socket_(socket) {}
-    ~Tmux() { run("kill-server"); }
+TEST_F(ProgramTest, HelpVersionAndEditorWithoutATerminal) {
+    const std::string program = quote(ordinexProgram());
+    const std::string out = " >" + quote(dir / "stdout") + " 2>" + quote(dir / "stderr") + " </dev/null";
+    EXPECT_EQ(exitStatus(std::system((program + " --help" + out).c_str())), 0);
+    const std::string help = readFileOrEmpty(dir / "stdout");
+    for (const char *text : {"usage: ordinex [--editor PROGRAM] [SCENE.lws]", "--version", "ORDINEX_SCRIPT",
+                             "ORDINEX_HOME", "exit status", "cursor"})
+        EXPECT_NE(help.find(text), std::string::npos) << text;
+    EXPECT_EQ(exitStatus(std::system((program + " --version" + out).c_str())), 0);
+    EXPECT_EQ(readFileOrEmpty(dir / "stdout"), "ordinex 1.3\n");
+    EXPECT_EQ(exitStatus(std::system((program + " --frobnicate" + out).c_str())), 2);
+    EXPECT_NE(readFileOrEmpty(dir / "stderr").find("unknown option --frobnicate"), std::string::npos);
+    EXPECT_EQ(exitStatus(std::system((program + " --editor no-such-editor-here" + out).c_str())), 2);
+    EXPECT_NE(readFileOrEmpty(dir / "stderr").find("no-such-editor-here"), std::string::npos);
+    EXPECT_EQ(exitStatus(std::system((program + " --editor" + out).c_str())), 2);
 
-    static bool available() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
-
-    bool start(const std::string &command) {
-        return run("new-session -d -x 80 -y 25 " + quote(command)) == 0;
-    }
-    void keys(const std::string &keys) { run("send-keys " + keys); }
-    void text(const std::string &text) { run("send-keys -l " + quote(text)); }
-    std::string screen() {
-        const std::string out = socket_ + ".pane";
-        run("capture-pane -p > " + quote(out));
-        return readFileOrEmpty(out);
-    }
-    // Waits (at most a few seconds) until the screen shows `text`.
-    bool waitFor(const std::string &text) {
-        for (int i = 0; i < 200; ++i) {
-            if (screen().find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        }
-        return false;
-    }
-
-private:
-    int run(const std::string &arguments) {
-        return std::system(("tmux -S " + quote(socket_) + " " + arguments + " 2>/dev/null").c_str());
-    }
-    std::string socket_;
-};
-
-bool waitForFile(const std::string &path) {
-    for (int i = 0; i < 200; ++i) {
-        if (!readFileOrEmpty(path).empty()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    return false;
+    // A stored editor is replaced by the one given, found in PATH by its name.
+    EXPECT_EQ(runScripted("x\n" + editor + "\ny\nx\n", quote(scenePath)), 0);
+    EXPECT_EQ(runScripted("y\nn\nx\n", "--editor true " + quote(scenePath)), 0) << readFileOrEmpty(dir / "stderr");
+    const std::string settings = readFileOrEmpty(dir / "home/Ordx32.ini");
+    EXPECT_EQ(settings.substr(0, settings.find('\r')), findInPath("true"));
 }
 
 // The shell command of a terminal run: the terminal's mode before and after, the status.

@@ -2,6 +2,8 @@
 // tails, deleted objects and bones, and lines the list names wrongly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -332,6 +334,168 @@ TEST(Rewrite, ThePassesReportTheirProgress) {
     rewriteScene(scene, placement, true, [&](int w) { renumbering = w; });
     EXPECT_EQ(placing, 66);
     EXPECT_EQ(renumbering, 66);
+}
+
+
+// Objects A (bones One, Two), B and C, each item referring to others by item ID in every
+// section; listed as C, B, A (bones reversed when sorted).
+std::string referenceScene() {
+    return joinLines({
+        "LWSC", "5",
+        "LoadObjectLayer 1 10000000 A.lwo", "ParentItem 10000002", "GoalItem 10000001", "TargetItem 40010000",
+        "AddBone 40000000", "BoneName One", "GoalItem 10000002", "TargetItem 10000001",
+        "AddBone 40010000", "BoneName Two", "ParentItem 40000000", "GoalItem 40000000",
+        "AddNullObject 10000001 B", "ParentItem 40010000", "TargetItem 10000000",
+        "AddNullObject 10000002 C", "GoalItem 40000000",
+        "AmbientColor 1 1 1",
+        "AddLight 20000000", "LightName Light", "ParentItem 40010000", "TargetItem 10000002",
+        "AddCamera 30000000", "CameraName Camera", "ParentItem 20000000", "GoalItem 10000001",
+        "TargetItem 40000000",
+    });
+}
+
+// The references of each item, in order: item line, then "keyword -> the item it names".
+std::vector<std::string> referencesByName(const std::string &text) {
+    const std::vector<std::string> lines = linesOf(text);
+    std::vector<std::pair<std::string, std::string>> ids;  // ID (upper case) -> name
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::istringstream words(lines[i]);
+        std::string keyword, a, b, c;
+        words >> keyword >> a >> b >> c;
+        std::string id, name;
+        if (keyword == "LoadObjectLayer") id = b, name = c;
+        else if (keyword == "AddNullObject") id = a, name = b;
+        else if ((keyword == "AddBone" || keyword == "AddLight" || keyword == "AddCamera") && i + 1 < lines.size())
+            id = a, name = linesOf(lines[i + 1]).front().substr(lines[i + 1].find(' ') + 1);
+        else continue;
+        for (char &ch : id) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        ids.emplace_back(id, name);
+    }
+    std::vector<std::string> out;
+    for (const std::string &line : lines) {
+        std::istringstream words(line);
+        std::string keyword, id;
+        words >> keyword >> id;
+        for (char &ch : id) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        if (keyword == "ParentItem" || keyword == "GoalItem" || keyword == "TargetItem") {
+            std::string name = "?";
+            for (const auto &[known, itemName] : ids)
+                if (known == id) name = itemName;
+            out.push_back(keyword + " -> " + name);
+        } else if (keyword == "LoadObjectLayer" || keyword == "AddNullObject" || keyword == "AddBone" ||
+                   keyword == "AddLight" || keyword == "AddCamera") {
+            std::string name = "?";
+            for (const auto &[known, itemName] : ids)
+                if (known == id || (keyword == "LoadObjectLayer" && itemName == "A.lwo")) name = itemName;
+            out.push_back("item " + name);
+        }
+    }
+    return out;
+}
+
+TEST(Rewrite, EveryItemIdReferenceNamesTheSameItemAfterTheReorder) {
+    const Scene scene = scanned(referenceScene());
+    const std::vector<std::string> before = referencesByName(referenceScene());
+    // The references of one item, by the names they point to.
+    const auto of = [](const std::vector<std::string> &refs, const std::string &item) {
+        std::vector<std::string> found;
+        bool in = false;
+        for (const std::string &r : refs) {
+            if (r.rfind("item ", 0) == 0) in = r == "item " + item;
+            else if (in) found.push_back(r);
+        }
+        return found;
+    };
+    ASSERT_EQ(of(before, "A.lwo"), (std::vector<std::string>{"ParentItem -> C", "GoalItem -> B", "TargetItem -> Two"}));
+    // Every object moves, and with bone sorting the bones swap.
+    for (bool sortBones : {false, true}) {
+        const std::string out =
+            sortBones ? reorder(scene, {"B", "C", "A.lwo <Layer 1>", ".  >-<(1)  Two", ".  >-<(1)  One"}, true)
+                      : reorder(scene, {"B", "C", "A.lwo <Layer 1>"}, false);
+        const std::vector<std::string> after = referencesByName(out);
+        EXPECT_EQ(after.size(), before.size()) << out;
+        for (const char *item : {"A.lwo", "One", "Two", "B", "C", "Light", "Camera"})
+            EXPECT_EQ(of(after, item), of(before, item)) << item << "\n" << out;
+    }
+}
+
+TEST(Rewrite, ItemIdReferencesToItemsLeftOutAreDropped) {
+    const Scene scene = scanned(referenceScene());
+    // B and the bone One are left out.
+    const std::vector<std::string> out =
+        linesOf(reorder(scene, {"A.lwo <Layer 1>", ".  >-<(1)  Two", "C"}, true));
+    EXPECT_EQ(linesStarting(out, {"ParentItem", "GoalItem", "TargetItem", "Add", "LoadObject"}),
+              (std::vector<std::string>{
+                  "LoadObjectLayer 1 10000000 A.lwo", "ParentItem 10000001", "TargetItem 40000000",
+                  "AddBone 40000000",  // Two: its parent One and its goal One are gone
+                  "AddNullObject 10000001 C",
+                  "AddLight 20000000", "ParentItem 40000000", "TargetItem 10000001",
+                  "AddCamera 30000000", "ParentItem 20000000",  // lights and cameras keep their IDs
+              }));
+}
+
+// A follower on C whose sources are the null B and the bone Two (4 in hex: 0x40010000),
+// a plug-in block of another server holding something that looks like a reference, and an
+// expression block.
+std::string followerScene() {
+    return joinLines({
+        "LWSC", "5",
+        "LoadObjectLayer 1 10000000 A.lwo", "AddBone 40000000", "BoneName One", "AddBone 40010000", "BoneName Two",
+        "AddNullObject 10000001 B",
+        "AddNullObject 10000002 C",
+        "Plugin ItemMotionHandler 1 Trailwright", "1", "268435457", "1073807360", "0", "1", "1", "0", "0", "0", "0",
+        "1", "0", "1", "EndPlugin",
+        "Plugin ItemMotionHandler 2 SomeoneElses", "ParentItem 10000001", "268435457", "EndPlugin",
+        "Plugin ItemMotionHandler 3 Vantrix", "VER=2", "X=X(B,t)", "EndofData", "EndPlugin",
+        "AmbientColor 1 1 1",
+        "Plugin LightHandler 1 DistantLight", "EndPlugin",
+    });
+}
+
+TEST(Rewrite, FollowerSourcesAreRenumberedAndOtherServersBlocksKept) {
+    const Scene scene = scanned(followerScene());
+    EXPECT_EQ(scene.foreignPluginBlocks, 2u);  // SomeoneElses and DistantLight
+    struct Case {
+        std::initializer_list<std::string_view> list;
+        bool sortBones;
+        const char *sourceA, *sourceB;
+    };
+    const Case cases[] = {
+        // C, B, A: B is object 1 (0x10000001), A object 2 with its bones in place.
+        {{"C", "B", "A.lwo <Layer 1>"}, false, "268435457", "1073807362"},
+        // Bones reversed: Two is bone 0 of object 2 now.
+        {{"C", "B", "A.lwo <Layer 1>", ".  >-<(1)  Two", ".  >-<(1)  One"}, true, "268435457", "1073741826"},
+        // B left out: its ID becomes 0, as the follower's own rule for a deleted item does.
+        {{"A.lwo <Layer 1>", "C"}, false, "0", "1073807360"},
+        // The bone Two left out.
+        {{"C", "A.lwo <Layer 1>", ".  >-<(1)  One", "B"}, true, "268435458", "0"},
+    };
+    for (const Case &c : cases) {
+        const std::vector<std::string> out = linesOf(reorder(scene, c.list, c.sortBones));
+        const auto at = std::find(out.begin(), out.end(), "Plugin ItemMotionHandler 1 Trailwright");
+        ASSERT_NE(at, out.end());
+        ASSERT_GE(out.end() - at, 4);
+        EXPECT_EQ(at[1], "1");  // the version is no item
+        EXPECT_EQ(at[2], c.sourceA);
+        EXPECT_EQ(at[3], c.sourceB);
+        // Another server's data is its own: nothing in it is renumbered.
+        const auto other = std::find(out.begin(), out.end(), "Plugin ItemMotionHandler 2 SomeoneElses");
+        ASSERT_NE(other, out.end());
+        EXPECT_EQ(other[1], "ParentItem 10000001");
+        EXPECT_EQ(other[2], "268435457");
+        EXPECT_NE(std::find(out.begin(), out.end(), "X=X(B,t)"), out.end());
+    }
+}
+
+TEST(Rewrite, APluginBlockEndsAtItsFirstEndPlugin) {
+    // A server's data that holds a line beginning "Plugin" opens no block of its own: the
+    // reference after the block is the scene's and is renumbered.
+    const Scene scene = scanned(joinLines({"LWSC", "3", "AddNullObject A", "AddNullObject B",
+                                           "Plugin ItemMotionHandler 1 Odd", "Plugin data", "ParentItem 10000000",
+                                           "EndPlugin", "ParentItem 10000000", "AmbientColor 1 1 1"}));
+    EXPECT_EQ(scene.foreignPluginBlocks, 1u);
+    const std::vector<std::string> out = linesOf(reorder(scene, {"B", "A"}, false));
+    EXPECT_EQ(linesStarting(out, {"ParentItem"}), (std::vector<std::string>{"ParentItem 10000000", "ParentItem 10000001"}));
 }
 
 }  // namespace

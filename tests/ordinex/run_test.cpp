@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "fixtures.h"
+#include "ordinex/config.h"
 #include "ordinex/run.h"
 #include "ordinex/scriptconsole.h"
 
@@ -134,7 +135,8 @@ TEST_F(RunTest, EscapeAtTheNoteWritesNothing) {
 TEST_F(RunTest, FilesThatAreNoScenesEndTheRun) {
     storeSettings(editor, "/before");
     const std::string cases[] = {scene("hello.lws", "hello\r\nLWSC\r\n"), scene("empty.lws", ""),
-                                 dir / "scenes/missing.lws", dir / "scenes/folder.lws"};
+                                 dir / "scenes/missing.lws", dir / "scenes/folder.lws",
+                                 scene("binary.lws", std::string("LWSC\r\n\x00\x01\x02\xff", 10))};
     ::mkdir((dir / "scenes/folder.lws").c_str(), 0755);
     for (const std::string &path : cases) {
         setup.commandLine = path;
@@ -187,6 +189,7 @@ TEST_F(RunTest, TheBoneQuestionsKeys) {
     setup.commandLine = scene("Walk.lws", boneScene());
     storeSettings(editor, "");
     for (const auto &[keys, sorted] : cases) {
+        std::filesystem::remove(dir / "scenes/Walk_Ordx.lws");  // no question whether to replace it
         EXPECT_EQ(run(keys + "\nn\nx\n"), SceneWritten) << keys;
         const bool listedBones = readFileOrEmpty(work("shown.txt")).find(">-<") != std::string::npos;
         EXPECT_EQ(listedBones, sorted) << keys;
@@ -258,6 +261,126 @@ TEST_F(RunTest, AScriptThatEndsEarlyEndsTheRun) {
     EXPECT_FALSE(std::filesystem::exists(dir / "scenes/Walk_Ordx.lws"));
     EXPECT_EQ(run("x\n<ENTER>\n"), SceneWritten);  // no key for the last two waits: the list goes
     EXPECT_EQ(workFiles(), (std::vector<std::string>{"Ordx32.ini", "shown.txt"}));
+}
+
+TEST_F(RunTest, AListThatNamesNoObjectWritesNoScene) {
+    setup.commandLine = scene("Walk.lws", plainScene());
+    const std::pair<std::string, std::string> editors[] = {
+        {"emptied", ": > \"$1\"\n"},
+        {"deleted", "rm \"$1\"\n"},
+        {"folder", "rm \"$1\" && mkdir \"$1\"\n"},
+        {"nothing", "printf 'Nothing.lwo\\r\\n\\r\\n  \\r\\n' > \"$1\"\n"},
+    };
+    for (const auto &[name, body] : editors) {
+        storeSettings(program(name, body), "/before");
+        EXPECT_EQ(run("x\n"), NoScene) << name;
+        EXPECT_TRUE(shown("NO OBJECT LISTED")) << name;
+        EXPECT_TRUE(shown("The edited list names no object of the scene")) << name;
+        EXPECT_FALSE(std::filesystem::exists(dir / "scenes/Walk_Ordx.lws")) << name;
+        EXPECT_EQ(readFileOrEmpty(work("Ordx32.ini")), program(name, body) + "\r\n/before\r\n") << name;
+        const std::vector<std::string> left =
+            name == "folder" ? std::vector<std::string>{"Edit.me", "Ordx32.ini"} : std::vector<std::string>{"Ordx32.ini"};
+        EXPECT_EQ(workFiles(), left) << name;
+        std::filesystem::remove_all(work("Edit.me"));
+    }
+}
+
+TEST_F(RunTest, AnExistingReorderedSceneIsReplacedOnlyWhenAsked) {
+    setup.commandLine = scene("Walk.lws", plainScene());
+    storeSettings(editor, "");
+    const std::string output = dir / "scenes/Walk_Ordx.lws";
+    for (const char *answer : {"n", "<ESC>", "q"}) {
+        std::ofstream(output) << "earlier";
+        EXPECT_EQ(run(std::string(answer) + "\nn\nx\n"), NoScene) << answer;
+        EXPECT_TRUE(shown("REPLACE SCENE QUERY"));
+        EXPECT_TRUE(shown("Walk_Ordx.lws\n   is there already, from an earlier run."));
+        EXPECT_EQ(readFileOrEmpty(output), "earlier");
+        EXPECT_FALSE(std::filesystem::exists(work("Edit.me")));
+    }
+    EXPECT_EQ(run("y\nn\nx\n"), SceneWritten);
+    EXPECT_EQ(readFileOrEmpty(output), joinLines({"LWSC", "3", "AddNullObject B", "ParentItem 10000001",
+                                                  "AddNullObject A", "AmbientColor 1 1 1"}));
+}
+
+TEST_F(RunTest, ASceneCutShortIsRefused) {
+    std::string text = boneScene();
+    text.resize(text.find("AmbientColor") + 5);  // "Ambie", no line end
+    setup.commandLine = scene("Walk.lws", text);
+    storeSettings(editor, "");
+    EXPECT_EQ(run("x\n"), NoScene);
+    EXPECT_TRUE(shown("INCOMPLETE SCENE"));
+    EXPECT_TRUE(shown("the file ends inside the line \"Ambie\""));
+    EXPECT_TRUE(shown("Nothing was written."));
+    EXPECT_FALSE(shown("Sort Bones Query"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "scenes/Walk_Ordx.lws"));
+    EXPECT_EQ(workFiles(), (std::vector<std::string>{"Ordx32.ini"}));
+}
+
+TEST_F(RunTest, EscapeAtTheBoneQuestionEndsTheRun) {
+    setup.commandLine = scene("Walk.lws", boneScene());
+    storeSettings(editor, "");
+    EXPECT_EQ(run("<SPACE>\n<ESC>\nx\n"), NoScene);
+    EXPECT_TRUE(shown("Sort Bones Query"));
+    EXPECT_FALSE(shown("Waiting While You Make Your Edits"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "scenes/Walk_Ordx.lws"));
+    EXPECT_EQ(workFiles(), (std::vector<std::string>{"Ordx32.ini"}));
+}
+
+TEST_F(RunTest, ACancelledScenePromptKeepsTheEditorJustChosen) {
+    EXPECT_EQ(run("x\n" + editor + "\n<ESC>\nx\n"), NoScene);
+    EXPECT_TRUE(shown(" SCENE SELECT"));
+    EXPECT_EQ(readSettings(dir / "work").editorPath, editor);
+    EXPECT_EQ(run("<ESC>\nx\n"), NoScene);
+    EXPECT_FALSE(shown("NOTE:"));  // not asked again
+}
+
+TEST_F(RunTest, TheScenePromptTakesOnlyScenesThatAreThere) {
+    scene("Walk.lws", plainScene());
+    storeSettings(editor, dir / "scenes");
+    EXPECT_EQ(run("Nope\n" + dir / "scenes/" + std::string(300, 'x') + ".lws\nWalk\nn\nx\n"), SceneWritten);
+    EXPECT_TRUE(shown("Nope.lws: there is no such file."));
+    EXPECT_TRUE(shown("xxx.lws: there is no such file."));  // a long name keeps its end and the reason
+    EXPECT_FALSE(shown("Create the file?"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "scenes/Walk_Ordx.lws"));
+}
+
+TEST_F(RunTest, AFolderNameWithALineBreakIsNotRemembered) {
+    ::mkdir((dir / "scenes/two\nlines").c_str(), 0755);
+    const std::string path = dir / "scenes/two\nlines/Walk.lws";
+    std::ofstream(path, std::ios::binary) << plainScene();
+    setup.commandLine = path;
+    storeSettings(editor, "/before");
+    EXPECT_EQ(run("n\nx\n"), SceneWritten);
+    EXPECT_TRUE(shown("The scene's folder name holds a line break: it is not remembered."));
+    EXPECT_EQ(readFileOrEmpty(work("Ordx32.ini")), editor + "\r\n\r\n");
+    EXPECT_TRUE(std::filesystem::exists(dir / "scenes/two\nlines/Walk_Ordx.lws"));
+}
+
+TEST_F(RunTest, TheReportCountsBlocksOfOtherServers) {
+    setup.commandLine = scene("Walk.lws", joinLines({"LWSC", "3", "AddNullObject A", "Plugin ItemMotionHandler 1 Other",
+                                                      "ParentItem 10000000", "EndPlugin", "AddNullObject B",
+                                                      "AmbientColor 1 1 1"}));
+    storeSettings(editor, "");
+    EXPECT_EQ(run("n\nx\n"), SceneWritten);
+    EXPECT_TRUE(shown("The scene holds 1 plug-in block of other servers: item references"));
+    EXPECT_TRUE(shown("inside it were not renumbered."));
+}
+
+TEST_F(RunTest, TheFirstRunNamesTheSettingsFolderAndOffersPrograms) {
+    setup.commandLine = scene("Walk.lws", plainScene());
+    EXPECT_EQ(run("x\n" + editor + "\nn\nx\n"), SceneWritten);
+    EXPECT_TRUE(shown("   keeps its settings, you will not be prompted by this message again:\n      " + dir / "work"));
+    EXPECT_TRUE(shown("Files of type:  Programs   (Up/Down to change)"));
+    EXPECT_FALSE(shown("(*.exe)"));
+}
+
+TEST_F(RunTest, AnEditorGivenForTheRunIsUsedAndKept) {
+    setup.commandLine = scene("Walk.lws", plainScene());
+    storeSettings(program("other", "exit 1\n"), "");
+    setup.editorOverride = editor;
+    EXPECT_EQ(run("n\nx\n"), SceneWritten);
+    EXPECT_FALSE(shown("NOTE:"));
+    EXPECT_EQ(readSettings(dir / "work").editorPath, editor);
 }
 
 }  // namespace

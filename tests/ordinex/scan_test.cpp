@@ -99,6 +99,10 @@ TEST(ScanScene, OnlyAFirstLineBeginningLwscMakesAScene) {
         {"LWSC", true},
         {"LWSC\r\n3\r\n", true},
         {"LWSCX trailing text\n1\n", true},
+        // "LWSC" and then bytes that no text holds: an archive or image that begins so.
+        {std::string("LWSC\x00\x9f\x13\x07binary", 12), false},
+        {std::string("LWSC\r\n3\r\nAddNullObject A\r\n\x00\x01", 28), false},
+        {"LWSC\r\n3\r\nAddNullObject \xc3\xa9t\xe9\t1\r\n\x1a\x00\x01", true},  // after Ctrl-Z nothing counts
     };
     for (const auto &[text, valid] : cases) EXPECT_EQ(scanScene(text).has_value(), valid) << text;
 }

@@ -133,7 +133,7 @@ TEST(ModelerCli, BadObjectsAreClearErrors) {
     };
     for (const auto &k : cases) {
         lwtest::ProgramResult r = lwsim(dir, {"modeler", k.path, "--command", "UVDrafter"});
-        EXPECT_EQ(r.status, 1) << k.path;
+        EXPECT_EQ(r.status, 2) << k.path;  // input that cannot be read
         EXPECT_NE(r.err.find("lwsim modeler: cannot load the object: " + k.message), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("command:"), std::string::npos) << "nothing ran: " << r.err;
     }
@@ -182,6 +182,76 @@ TEST(ModelerCli, ExitStatusByOutcome) {
         EXPECT_EQ(r.status, k.status) << k.what << "\n" << r.err;
         EXPECT_NE(r.err.find(k.message), std::string::npos) << k.what << "\n" << r.err;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The one exit-status rule on a command that asks a question and draws from scripted choices:
+// a question with no scripted answer fails the run (the existing image is kept), --yes answers
+// it, choices match in any case, and a script's mistakes list what would have fitted.
+TEST(ModelerCli, QuestionsChoicesAndEmptyDrawingsByTheExitStatus) {
+    fixtures::TempDir dir;
+    const std::string object = writeObject(dir, "uvbox.lwo", lwsim::lwo::writeObject(uvtest::uvboxObject()));
+    const std::string entire = writeFile(dir, "entire.answers", "set Polygon selection = entire OBJECT\npress Generate\nok\n");
+    const std::string wrongChoice = writeFile(dir, "choice.answers", "set Polygon selection = Everything\n");
+    const std::string wrongLabel = writeFile(dir, "label.answers", "set Colour = 1 0 0\n");
+    const std::string selected = writeFile(dir, "selected.answers", "set Polygon selection = Selected polygons\npress Generate\nok\n");
+    struct Case {
+        const char *what;
+        bool existing;  // uvmap.bmp is there before the run
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+        bool overwritten;
+    };
+    const Case cases[] = {
+        {"no scripted answer to the overwrite question", true, {"--answers", entire}, 1,
+         "1 panel, question or file request found no scripted answer and was cancelled", false},
+        {"--yes answers it", true, {"--answers", entire, "--yes"}, 0, "-> ok (--yes)", true},
+        {"a choice in another case, nothing to overwrite", false, {"--answers", entire}, 0, "info: Image saved", true},
+        {"a choice the control lacks", false, {"--answers", wrongChoice}, 1,
+         "\"Everything\" for \"Polygon selection\": no such entry (the choices: \"Selected polygons\", \"Based on surface\", "
+         "\"Entire Object\")",
+         false},
+        {"a label the panel lacks", false, {"--answers", wrongLabel}, 1, "no control \"Colour\" on this panel (its controls: \"UV Map\"", false},
+        {"nothing mapped is an error of the run", false, {"--answers", selected, "--select", "none"}, 1,
+         "No polygons mapped to chosen UV Map based on selection criteria. / So no image has been saved.", false},
+    };
+    for (const auto &k : cases) {
+        std::remove(dir.file("uvmap.bmp").c_str());
+        if (k.existing) writeFile(dir, "uvmap.bmp", "kept");
+        std::vector<std::string> args{"modeler", object, "--command", "UVDrafter"};
+        args.insert(args.end(), k.args.begin(), k.args.end());
+        const lwtest::ProgramResult r = lwsim(dir, args);
+        EXPECT_EQ(r.status, k.status) << k.what << "\n" << r.err;
+        EXPECT_NE(r.err.find(k.message), std::string::npos) << k.what << "\n" << r.err;
+        const std::string bytes = lwtest::readFile(dir.file("uvmap.bmp"));
+        EXPECT_EQ(bytes.size() > 4 && bytes.substr(0, 2) == "BM", k.overwritten) << k.what;
+        if (k.existing && !k.overwritten) {
+            EXPECT_EQ(bytes, "kept") << k.what;
+        }
+    }
+}
+
+TEST(ModelerCli, ListNamesLayersSurfacesAndVertexMaps) {
+    fixtures::TempDir dir;
+    const lwtest::ProgramResult r = lwsim(dir, {"modeler", fixtures::testdata("lwo/box3-uv-layers.lwo"), "--list"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream in(r.out);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].rfind("object: ", 0), 0u) << r.out;
+    // Each of the three parts, with the vertex maps a script's --uvmap can name.
+    for (const char *part : {"layers:", "surfaces:", "vertex maps:"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), part), lines.end()) << part << "\n" << r.out;
+    EXPECT_NE(r.out.find("  1"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("TXUV \""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" polygons\n"), std::string::npos) << r.out;
+    const lwtest::ProgramResult both = lwsim(dir, {"modeler", fixtures::testdata("lwo/boxuv.lwo"), "--list", "--command", "UVDrafter"});
+    EXPECT_EQ(both.status, 2);
 }
 
 }  // namespace

@@ -38,5 +38,14 @@ std::optional<Image> readImage(const std::string &path, std::string &error);
 
 // PNG into memory, for measuring the encoder without the disk.
 std::optional<std::vector<uint8_t>> encodePng(const Image &image, std::string &error);
+// The same through libpng's own writer with its row filters (PNG_FILTER_* bits), zlib level
+// and strategy: the benchmark's comparison of encoder choices.
+struct PngEncoding {
+    int filters;
+    int level;
+    int strategy;
+};
+std::optional<std::vector<uint8_t>> encodePngWithLibpng(const Image &image, std::string &error,
+                                                        const PngEncoding &encoding);
 
 }  // namespace lwsim::images

@@ -1,12 +1,14 @@
-// PNG through libpng: 8-bit RGB, no interlace. libpng reports errors by longjmp, so the
+// PNG: written by the sliced encoder (png_stream), read and, for comparison, written through
+// libpng: 8-bit RGB, no interlace. libpng reports errors by longjmp, so the
 // functions that call it hold only plain data between setjmp and the calls.
 #include "lwsim/formats/images/atomic_file.h"
 #include "lwsim/formats/images/image.h"
+#include "lwsim/formats/images/png_stream.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -15,9 +17,7 @@ namespace lwsim::images {
 namespace {
 
 struct PngSink {
-    std::FILE *file = nullptr;            // either a file ...
-    std::vector<uint8_t> *memory = nullptr;  // ... or memory
-    bool failed = false;
+    std::vector<uint8_t> *memory = nullptr;
     char message[200] = "";
 };
 
@@ -30,20 +30,12 @@ void onWarning(png_structp, png_const_charp) {}
 
 void onWrite(png_structp png, png_bytep data, png_size_t length) {
     auto *sink = static_cast<PngSink *>(png_get_io_ptr(png));
-    if (sink->memory) {
-        sink->memory->insert(sink->memory->end(), data, data + length);
-    } else if (std::fwrite(data, 1, length, sink->file) != length) {
-        sink->failed = true;
-        png_error(png, "write failed");
-    }
+    sink->memory->insert(sink->memory->end(), data, data + length);
 }
-void onFlush(png_structp png) {
-    auto *sink = static_cast<PngSink *>(png_get_io_ptr(png));
-    if (sink->file) std::fflush(sink->file);
-}
+void onFlush(png_structp) {}
 
 // Returns true when the whole image was encoded into the sink.
-bool encode(const Image &image, PngSink &sink) {
+bool encode(const Image &image, PngSink &sink, const PngEncoding &encoding) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, onError, onWarning);
     if (!png) return std::snprintf(sink.message, sizeof sink.message, "out of memory"), false;
     png_infop info = png_create_info_struct(png);
@@ -52,6 +44,10 @@ bool encode(const Image &image, PngSink &sink) {
         return false;
     }
     png_set_write_fn(png, &sink, onWrite, onFlush);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, encoding.filters);
+    png_set_compression_level(png, encoding.level);
+    png_set_compression_strategy(png, encoding.strategy);
+    png_set_compression_buffer_size(png, 1 << 20);
     png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -65,22 +61,27 @@ bool encode(const Image &image, PngSink &sink) {
 
 WriteResult writePng(const Image &image, const std::string &path) {
     if (image.width <= 0 || image.height <= 0) return "the image is empty";
+    std::string error;
+    const std::optional<std::vector<uint8_t>> bytes = encodePngStream(image, error);
+    if (!bytes) return error;
     return writeFileAtomically(path, [&](std::FILE *f, std::string &why) {
-        PngSink sink;
-        sink.file = f;
-        if (encode(image, sink)) return true;
-        why = sink.message;
+        if (std::fwrite(bytes->data(), 1, bytes->size(), f) == bytes->size()) return true;
+        why = "write failed";
         return false;
     });
 }
 
-std::optional<std::vector<uint8_t>> encodePng(const Image &image, std::string &error) {
+std::optional<std::vector<uint8_t>> encodePngWithLibpng(const Image &image, std::string &error, const PngEncoding &encoding) {
     std::vector<uint8_t> bytes;
     PngSink sink;
     sink.memory = &bytes;
     if (image.width <= 0 || image.height <= 0) return error = "the image is empty", std::nullopt;
-    if (!encode(image, sink)) return error = sink.message, std::nullopt;
+    if (!encode(image, sink, encoding)) return error = sink.message, std::nullopt;
     return bytes;
+}
+
+std::optional<std::vector<uint8_t>> encodePng(const Image &image, std::string &error) {
+    return encodePngStream(image, error);
 }
 
 std::optional<Image> readPng(const std::string &path, std::string &error) {
@@ -103,16 +104,6 @@ std::optional<Image> readPng(const std::string &path, std::string &error) {
         return std::nullopt;
     }
     return image;
-}
-
-std::optional<Image> readImage(const std::string &path, std::string &error) {
-    std::string ext = path.size() >= 4 ? path.substr(path.size() - 4) : "";
-    for (char &c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
-    if (ext == ".bmp") return readBmp(path, error);
-    if (ext == ".tga") return readTga(path, error);
-    if (ext == ".png") return readPng(path, error);
-    error = path + ": unknown image type";
-    return std::nullopt;
 }
 
 }  // namespace lwsim::images

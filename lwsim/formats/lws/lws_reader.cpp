@@ -432,11 +432,12 @@ void Reader::findObject(Item *object) {
     ObjectSettings s = object->object();
     std::string named = s.path;
     std::replace(named.begin(), named.end(), '\\', '/');
-    const fs::path sceneDir = fs::path(fileName_).parent_path();
+    const fs::path contentDir = options_.contentDir.empty() ? fs::path(fileName_).parent_path() : fs::path(options_.contentDir);
     std::vector<fs::path> tries;
-    tries.emplace_back(named);
-    if (!fs::path(named).is_absolute()) tries.push_back(sceneDir / named);
-    tries.push_back(sceneDir / fs::path(named).filename());
+    if (fs::path(named).is_absolute()) tries.emplace_back(named);
+    else tries.push_back(contentDir / named);
+    tries.push_back(contentDir / fs::path(named).filename());
+    if (!fs::path(named).is_absolute()) tries.emplace_back(named);
     s.resolvedPath.clear();
     std::error_code ec;
     for (const auto &p : tries)
@@ -444,7 +445,7 @@ void Reader::findObject(Item *object) {
             s.resolvedPath = p.string();
             break;
         }
-    if (s.resolvedPath.empty()) warn("object file \"" + s.path + "\" not found", lineNo_);
+    if (s.resolvedPath.empty() && options_.warnMissingObjects) warn("object file \"" + s.path + "\" not found", lineNo_);
     object->setObject(std::move(s));
     options_.loadObject(*object);
 }

@@ -52,9 +52,15 @@ using PluginBinder = std::function<BindResult(const PluginBlock &block, const Pl
 struct ReadOptions {
     PluginBinder bindPlugin;  // null: every block is kept as its lines
     // Called for every object that names a file, once its start line is read. The reader has
-    // set object().resolvedPath when the file was found (as named, or beside the scene);
-    // a missing file is a warning, and reading goes on.
+    // set object().resolvedPath when the file was found (an absolute path as named; a relative
+    // one in the content folder, then by its file name alone there, then as named from the
+    // working folder); a missing file is a warning (unless warnMissingObjects is off: the
+    // caller reports them), and reading goes on.
     std::function<void(Item &object)> loadObject;
+    // The folder object paths are taken in, as the host's content directory; empty: the
+    // scene's own folder.
+    std::string contentDir;
+    bool warnMissingObjects = true;
     // Items in all, bones included: a file of a few bytes per item cannot ask for the memory of
     // millions of them. Beyond it the file is refused.
     size_t maxItems = 1'000'000;

@@ -70,15 +70,15 @@ std::vector<std::string> fields(const std::string &line, char sep = ',') {
     return out;
 }
 
-// CSV rows keyed by "frame item": the nine numbers.
+// CSV rows (frame,item,X..ZS,id) keyed by "frame item": the nine numbers.
 std::map<std::string, std::vector<double>> csvRows(const std::string &out) {
     std::map<std::string, std::vector<double>> rows;
     const auto ls = lines(out);
     for (size_t i = 1; i < ls.size(); ++i) {
         const auto f = fields(ls[i]);
-        if (f.size() != 11) continue;
+        if (f.size() != 12) continue;
         std::vector<double> v;
-        for (size_t k = 2; k < f.size(); ++k) v.push_back(std::stod(f[k]));
+        for (size_t k = 2; k + 1 < f.size(); ++k) v.push_back(std::stod(f[k]));
         rows[f[0] + " " + f[1]] = v;
     }
     return rows;
@@ -104,8 +104,8 @@ TEST(Play, KeyedMotionOfARealScene) {
     TempDir dir;
     const ProgramResult r = lwsim(dir, {"play", testdata("move_x_post_offset_repeat.lws"), "--modules", dir.modules(),
                                  "--frames", "0:80:1", "--csv"});
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(lines(r.out).front(), "frame,item,X,Y,Z,H,P,B,XS,YS,ZS");
+    ASSERT_EQ(r.status, 1) << r.err;  // its object file is not there
+    EXPECT_EQ(lines(r.out).front(), "frame,item,X,Y,Z,H,P,B,XS,YS,ZS,id");
     const auto rows = csvRows(r.out);
     EXPECT_EQ(rows.size(), 81u * 3);  // the object, the light and the camera, frames 0..80
     const double s1 = 2.1381859973436792, e = -1.6381832361221313;
@@ -122,7 +122,7 @@ TEST(Play, LinearSpansOfARealScene) {
     TempDir dir;
     const ProgramResult r = lwsim(dir, {"play", testdata("move_xz_linear.lws"), "--modules", dir.modules(), "--csv",
                                  "--item", "simple_cube"});
-    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.status, 1) << r.err;  // the object file is missing
     const auto rows = csvRows(r.out);
     EXPECT_EQ(rows.size(), 120u);  // the scene's frames 1..120, one item
     // X: 0 at 0 s, 1.924918483918713 at 2/3 s, -0.52300345897674561 at 2 s, linear spans.
@@ -178,7 +178,7 @@ TEST(Play, TableShowsTheScenesFramesAndJsonTheSameValues) {
     EXPECT_NE(json.out.find("\"channels\": [\"X\", \"Y\", \"Z\", \"H\", \"P\", \"B\", \"XS\", \"YS\", \"ZS\"]"),
               std::string::npos)
         << json.out;
-    EXPECT_NE(json.out.find("{\"frame\": 30, \"time\": 1, \"items\": [{\"name\": \"Turntable\", \"values\": [0, 0, 0, 180, 0, 0, 1, 1, 1]}, {\"name\": \"Sun\""),
+    EXPECT_NE(json.out.find("{\"frame\": 30, \"time\": 1, \"items\": [{\"name\": \"Turntable\", \"id\": \"10000000\", \"values\": [0, 0, 0, 180, 0, 0, 1, 1, 1]}, {\"name\": \"Sun\", \"id\": \"20000000\""),
               std::string::npos)
         << json.out;
     EXPECT_EQ(json.out.back(), '\n');
@@ -223,7 +223,11 @@ TEST(Play, BadArgumentsAreRefused) {
         {"play"},
         {"play", demo, "--frames", "5:1"},
         {"play", demo, "--frames", "1:5:0"},
-        {"play", demo, "--frames", "1"},
+        {"play", demo, "--frames", "1:2:3:4"},
+        {"play", demo, "--plot", dir.file("curves.pdf")},
+        {"play", demo, "--content", dir.file("nowhere")},
+        {"deps"},
+        {"deps", demo, "--frame", "x"},
         {"play", demo, "--frames", "a:b"},
         {"play", demo, "--frames", "0:1e12"},
         {"play", demo, "--csv", "--json"},
@@ -244,6 +248,11 @@ TEST(Play, BadArgumentsAreRefused) {
         EXPECT_FALSE(r.err.empty()) << shown;
         EXPECT_EQ(r.out, "") << shown;
     }
+    // A modules folder that is not there is a bad argument, not a run on keyed values.
+    const ProgramResult noModules = lwsim(dir, {"play", demo, "--modules", dir.file("nowhere")});
+    EXPECT_EQ(noModules.status, 2);
+    EXPECT_EQ(noModules.out, "");
+    EXPECT_NE(noModules.err.find(dir.file("nowhere") + ": no such modules folder"), std::string::npos) << noModules.err;
     const ProgramResult nobody = lwsim(dir, {"play", demo, "--item", "Nobody", "--modules", dir.modules()});
     EXPECT_NE(nobody.err.find("\"Nobody\""), std::string::npos);
 }
@@ -271,7 +280,8 @@ TEST(Play, HandlerBlocksRunThroughTheLoadedModules) {
     dir.write("modules/broken.p", "not a module");
     const std::string scene = dir.write("shift.lws", kShifted);
     const ProgramResult r = lwsim(dir, {"play", scene, "--modules", dir.modules(), "--csv"});
-    ASSERT_EQ(r.status, 0) << r.err;
+    // A module that did not load and a block nobody serves: the run did not do all it was asked.
+    ASSERT_EQ(r.status, 1) << r.err;
     check(csvRows(r.out), {{"0 Bob", 0, 1.5}, {"2 Bob", 0, 1.5}});
     // The broken module and the block nobody serves are reported on stderr.
     EXPECT_NE(r.err.find("broken.p"), std::string::npos) << r.err;
@@ -279,7 +289,7 @@ TEST(Play, HandlerBlocksRunThroughTheLoadedModules) {
 
     const std::string out = dir.file("saved.lws");
     const ProgramResult s = lwsim(dir, {"save", scene, "-o", out, "--modules", dir.modules()});
-    ASSERT_EQ(s.status, 0) << s.err;
+    ASSERT_EQ(s.status, 1) << s.err;  // saved, with the same two faults reported
     const std::string saved = readFile(out);
     EXPECT_NE(saved.find("Plugin ItemMotionHandler 1 TinyShift\nshift 1.5\nEndPlugin"), std::string::npos) << saved;
     EXPECT_NE(saved.find("Plugin ItemMotionHandler 2 SomeoneElses\n  opaque data\nEndPlugin"), std::string::npos);

@@ -1,4 +1,6 @@
 // A shared object without a module descriptor: the loader must report and skip it.
+#include "lwhost/platform.h"
+
 extern "C" {
-__attribute__((visibility("default"))) int not_a_descriptor = 7;
+LW_MODULE_EXPORT int not_a_descriptor = 7;
 }

@@ -8,6 +8,7 @@
 #include "lwhost/handler.h"
 #include "lwhost/messages.h"
 #include "lwhost/module.h"
+#include "lwhost/platform.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -183,5 +184,5 @@ ServerRecord gServers[] = {
 }  // namespace
 
 extern "C" {
-__attribute__((visibility("default"))) ModuleDescriptor _mod_descrip = {LWMODULE_SYNC, 3, 0, startup, shutdown, gServers};
+LW_MODULE_EXPORT ModuleDescriptor _mod_descrip = {LWMODULE_SYNC, 3, 0, startup, shutdown, gServers};
 }

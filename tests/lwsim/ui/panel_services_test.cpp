@@ -246,7 +246,8 @@ TEST_F(PanelTest, UnknownLabelIsAnErrorAndCancels) {
     auto errors = events(EventKind::Error);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].title, "Search/Replace");
-    EXPECT_EQ(errors[0].line1, "no control \"Replace With\" on this panel");
+    // The message names what the panel has, so the script's author can mend the line.
+    EXPECT_EQ(errors[0].line1, "no control \"Replace With\" on this panel (its controls: \"Search For:\")");
     EXPECT_EQ(text(search), "x");
     auto closes = events(EventKind::PanelClose);
     ASSERT_EQ(closes.size(), 1u);
