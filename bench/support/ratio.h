@@ -47,18 +47,15 @@ private:
     std::set<std::string> medians_;
 };
 
-// The bound a ratio is held to: "<=", ">=" or "<" a limit; none by default.
+// The bound a ratio is held to, shown as "target <= 3"; none by default.
 struct Target {
     const char *op = nullptr;
     double limit = 0;
-    bool met(double r) const {
-        const std::string o = op ? op : "";
-        return o == "<=" ? r <= limit : o == ">=" ? r >= limit : o == "<" ? r < limit : true;
-    }
+    bool (*holds)(double ratio, double limit) = nullptr;
 };
-inline Target atMost(double limit) { return {"<=", limit}; }
-inline Target atLeast(double limit) { return {">=", limit}; }
-inline Target below(double limit) { return {"<", limit}; }
+inline Target atMost(double limit) { return {"<=", limit, [](double r, double l) { return r <= l; }}; }
+inline Target atLeast(double limit) { return {">=", limit, [](double r, double l) { return r >= l; }}; }
+inline Target below(double limit) { return {"<", limit, [](double r, double l) { return r < l; }}; }
 
 // A time with a unit that keeps it short: "41.2 ns", "3.10 us", "251 ms".
 inline std::string formatTime(double ns) {
@@ -81,7 +78,8 @@ inline void printRatio(const Times &times, const char *label, const std::string 
     }
     std::printf("%s = %.*f (%s against %s", label, r < 1 ? 3 : 2, r, formatTime(times.ns(a)).c_str(),
                 formatTime(times.ns(b)).c_str());
-    if (target.op) std::printf("; target %s %g: %s", target.op, target.limit, target.met(r) ? "met" : "NOT MET");
+    if (target.holds)
+        std::printf("; target %s %g: %s", target.op, target.limit, target.holds(r, target.limit) ? "met" : "NOT MET");
     std::printf(")\n");
 }
 
