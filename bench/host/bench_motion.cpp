@@ -11,11 +11,11 @@
 #include <cstring>
 #include <string_view>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/support/ratio.h"
 #include "functions/families.h"
 #include "equation/evaluator.h"
 #include "host/vantrix.h"
@@ -222,18 +222,6 @@ void BM_DirectAccess(benchmark::State &state) { playInMemory(state, false); }
 BENCHMARK(BM_VantrixAccess)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_DirectAccess)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            const std::string name = run.benchmark_name();
-            seconds[name.substr(0, name.find('/'))] = run.real_accumulated_time / double(run.iterations);
-        }
-    }
-    std::map<std::string, double> seconds;
-};
-
 // Both scenes must move their items alike, or the comparison means nothing.
 bool sameMotion() {
     Scene a(true), b(false);
@@ -268,18 +256,17 @@ int main(int argc, char **argv) {
         }
     }
     std::printf("expression and direct motion agree: %s\n", same ? "yes" : "NO");
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    bench::Times times;
+    benchmark::RunSpecifiedBenchmarks(&times);
     benchmark::Shutdown();
-    const double perItemFrame = 1e9 / (kItems * kFrames);
-    auto report = [&](const char *what, const char *ours, const char *direct) {
-        const double a = reporter.seconds[ours], b = reporter.seconds[direct];
-        if (a <= 0 || b <= 0) return;
-        std::printf("%s, per item and frame: vantrix %.0f ns, direct C++ %.0f ns; vantrix / direct = %.2f "
-                    "(target <= 3: %s)\n",
-                    what, a * perItemFrame, b * perItemFrame, a / b, a / b <= 3 ? "met" : "NOT MET");
+    auto report = [&](const char *label, const char *ours, const char *direct) {
+        bench::printRatio(times, label, ours, direct, bench::atMost(3));
+        if (times.ratio(ours, direct) > 0)
+            std::printf("  per item and frame: vantrix %s, direct C++ %s\n",
+                        bench::formatTime(times.ns(ours) / (kItems * kFrames)).c_str(),
+                        bench::formatTime(times.ns(direct) / (kItems * kFrames)).c_str());
     };
-    report("in the simulated Layout", "BM_VantrixMotion", "BM_DirectMotion");
-    report("over a motion access in memory", "BM_VantrixAccess", "BM_DirectAccess");
+    report("vantrix / direct, in the simulated Layout", "BM_VantrixMotion", "BM_DirectMotion");
+    report("vantrix / direct, over a motion access in memory", "BM_VantrixAccess", "BM_DirectAccess");
     return same ? 0 : 1;
 }
