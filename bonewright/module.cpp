@@ -20,7 +20,7 @@ Follower *asFollower(LWInstance inst) {
 }
 
 // Reports what went wrong inside a generic to the user; returns the status for the host.
-int failedRun(GlobalFunc global, int code) {
+int failedRun(GlobalFunc *global, int code) {
     try {
         reportFailure(global, code, nullptr);
     } catch (...) {
@@ -107,7 +107,7 @@ static unsigned int followerFlagsEntry(LWInstance inst) {
     return f ? followerFlags(f->settings) : 0u;
 }
 
-static int trailwrightHandlerActivate(int version, GlobalFunc global, void *local, void *) {
+static int trailwrightHandlerActivate(int version, GlobalFunc *global, void *local, void *) {
     if (version != LWITEMMOTION_VERSION) return AFUNC_BADVERSION;
     auto *handler = static_cast<LWItemMotionHandler *>(local);
     if (!handler) return AFUNC_BADLOCAL;
@@ -130,7 +130,7 @@ static int trailwrightHandlerActivate(int version, GlobalFunc global, void *loca
     return AFUNC_OK;
 }
 
-static int trailwrightInterfaceActivate(int version, GlobalFunc global, void *local, void *) {
+static int trailwrightInterfaceActivate(int version, GlobalFunc *global, void *local, void *) {
     if (version != LWINTERFACE_VERSION) return AFUNC_BADVERSION;
     try {
         Follower *f = asFollower(local);
@@ -145,7 +145,7 @@ static int trailwrightInterfaceActivate(int version, GlobalFunc global, void *lo
     }
 }
 
-static int bonewrightActivate(int version, GlobalFunc global, void *local, void *) {
+static int bonewrightActivate(int version, GlobalFunc *global, void *local, void *) {
     try {
         return runBonewright(gState, version, global, local);
     } catch (const std::bad_alloc &) {
@@ -155,7 +155,7 @@ static int bonewrightActivate(int version, GlobalFunc global, void *local, void 
     }
 }
 
-static int switchwrightActivate(int version, GlobalFunc global, void *local, void *) {
+static int switchwrightActivate(int version, GlobalFunc *global, void *local, void *) {
     try {
         return runSwitchwright(gState, version, global, local);
     } catch (const std::bad_alloc &) {
@@ -173,15 +173,19 @@ static void bonewrightShutdown(void *) {
     gState = ModuleState{};
 }
 
+static ServerTagInfo kBonewrightTags[] = {{"Bonewright", SRVTAG_USERNAME | LANGID_USENGLISH}, {nullptr, 0}};
+static ServerTagInfo kSwitchwrightTags[] = {{"Switchwright", SRVTAG_USERNAME | LANGID_USENGLISH}, {nullptr, 0}};
+static ServerTagInfo kTrailwrightTags[] = {{"Trailwright", SRVTAG_USERNAME | LANGID_USENGLISH}, {nullptr, 0}};
+
 static ServerRecord kServers[] = {
-    {LWLAYOUTGENERIC_CLASS, "Bonewright", bonewrightActivate},
-    {LWLAYOUTGENERIC_CLASS, "Switchwright", switchwrightActivate},
-    {LWITEMMOTION_HCLASS, "Trailwright", trailwrightHandlerActivate},
-    {LWITEMMOTION_ICLASS, "Trailwright", trailwrightInterfaceActivate},
-    {nullptr, nullptr, nullptr},
+    {LWLAYOUTGENERIC_CLASS, "Bonewright", bonewrightActivate, kBonewrightTags},
+    {LWLAYOUTGENERIC_CLASS, "Switchwright", switchwrightActivate, kSwitchwrightTags},
+    {LWITEMMOTION_HCLASS, "Trailwright", trailwrightHandlerActivate, kTrailwrightTags},
+    {LWITEMMOTION_ICLASS, "Trailwright", trailwrightInterfaceActivate, kTrailwrightTags},
+    {nullptr, nullptr, nullptr, nullptr},
 };
 
 __attribute__((visibility("default"))) ModuleDescriptor _mod_descrip = {
-    LWMODULE_SYNC, 3, 0, bonewrightStartup, bonewrightShutdown, kServers};
+    MOD_SYSSYNC, MOD_SYSVER, MOD_MACHINE, bonewrightStartup, bonewrightShutdown, kServers};
 
 }  // extern "C"

@@ -16,7 +16,7 @@ constexpr const char *kNoEvaluator2 = "Please install the plugin 'Equation.p'";
 constexpr int kLowestHostVersion = 4;
 
 template <class T>
-const T *lookup(GlobalFunc global, const char *name, int mode = GFUSE_TRANSIENT) {
+const T *lookup(GlobalFunc *global, const char *name, int mode = GFUSE_TRANSIENT) {
     return static_cast<const T *>(global(name, mode));
 }
 
@@ -101,7 +101,7 @@ void motionEvaluate(LWInstance inst, const LWItemMotionAccess *access) noexcept 
 unsigned int motionFlagsEntry(LWInstance inst) noexcept { return inst ? motionFlags(*asInstance(inst)) : 0u; }
 
 // Steps shared by the handler activations (motion here; channel and morph follow it).
-int bindHandlerServices(int version, GlobalFunc global) {
+int bindHandlerServices(int version, GlobalFunc *global) {
     ModuleState &state = moduleState();
     if (global)
         if (const auto *product = lookup<unsigned int>(global, LWPRODUCTINFO_GLOBAL)) adapterState().productInfo = *product;
@@ -135,7 +135,7 @@ int bindHandlerServices(int version, GlobalFunc global) {
     return AFUNC_OK;
 }
 
-int activateMotionHandlerImpl(int version, GlobalFunc global, void *local) {
+int activateMotionHandlerImpl(int version, GlobalFunc *global, void *local) {
     const int status = bindHandlerServices(version, global);
     if (status != AFUNC_OK) return status;
     auto *handler = static_cast<LWItemMotionHandler *>(local);
@@ -169,7 +169,7 @@ void *startup() noexcept {
 
 void shutdown(void *) noexcept {}
 
-int motionHandlerEntry(int version, GlobalFunc global, void *local, void *serverData) noexcept {
+int motionHandlerEntry(int version, GlobalFunc *global, void *local, void *serverData) noexcept {
     try {
         return activateMotionHandler(version, global, local, serverData);
     } catch (...) {
@@ -177,7 +177,7 @@ int motionHandlerEntry(int version, GlobalFunc global, void *local, void *server
     }
 }
 
-int motionInterfaceEntry(int version, GlobalFunc global, void *local, void *serverData) noexcept {
+int motionInterfaceEntry(int version, GlobalFunc *global, void *local, void *serverData) noexcept {
     try {
         return activateMotionInterface(version, global, local, serverData);
     } catch (...) {
@@ -187,10 +187,15 @@ int motionInterfaceEntry(int version, GlobalFunc global, void *local, void *serv
 
 // Servers of the module, in the order the host lists them. The channel handler, the Layout
 // commands and the morph handler join this table as they are built.
+ServerTagInfo gVantrixTags[] = {
+    {"Vantrix", SRVTAG_USERNAME | LANGID_USENGLISH},
+    {nullptr, 0},
+};
+
 ServerRecord gServers[] = {
-    {LWITEMMOTION_HCLASS, "Vantrix", motionHandlerEntry},
-    {LWITEMMOTION_ICLASS, "Vantrix", motionInterfaceEntry},
-    {nullptr, nullptr, nullptr},
+    {LWITEMMOTION_HCLASS, "Vantrix", motionHandlerEntry, gVantrixTags},
+    {LWITEMMOTION_ICLASS, "Vantrix", motionInterfaceEntry, gVantrixTags},
+    {nullptr, nullptr, nullptr, nullptr},
 };
 
 }  // namespace
@@ -205,7 +210,7 @@ HostAdapterState &adapterState() {
     return state;
 }
 
-int activateMotionHandler(int version, GlobalFunc global, void *local, void *) {
+int activateMotionHandler(int version, GlobalFunc *global, void *local, void *) {
     return activateMotionHandlerImpl(version, global, local);
 }
 
@@ -257,6 +262,6 @@ int activateMotionInterface(int, GlobalFunc, void *local, void *) {
 
 extern "C" {
 __attribute__((visibility("default"))) ModuleDescriptor _mod_descrip = {
-    LWMODULE_SYNC, 3, 0x300, vantrix::startup, vantrix::shutdown, vantrix::gServers,
+    MOD_SYSSYNC, MOD_SYSVER, MOD_MACHINE, vantrix::startup, vantrix::shutdown, vantrix::gServers,
 };
 }

@@ -48,17 +48,17 @@ inline constexpr int kBinaryRecordSize = 1024;
 
 inline constexpr const char *kOptionsFileName = "vtxopts.cfg";
 // The host's "Install" folder joined with the file name; empty without "Directory Info".
-std::string optionsPath(GlobalFunc global);
+std::string optionsPath(GlobalFunc *global);
 // Reads the file at `path` into the options (missing values keep theirs) and writes it anew
 // in the current format, atomically; a file that cannot be read or written is left alone.
 void readOptionsFile(ModuleOptions &options, const std::string &path);
 // readOptionsFile on optionsPath.
-void readOptions(ModuleState &state, GlobalFunc global);
+void readOptions(ModuleState &state, GlobalFunc *global);
 
 // ---- Activation ---------------------------------------------------------------------------
 
-int activateMotionHandler(int version, GlobalFunc global, void *local, void *serverData);
-int activateMotionInterface(int version, GlobalFunc global, void *local, void *serverData);
+int activateMotionHandler(int version, GlobalFunc *global, void *local, void *serverData);
+int activateMotionInterface(int version, GlobalFunc *global, void *local, void *serverData);
 // The bookkeeping of an interface activation on `inst` before the editor opens.
 void prepareInterface(ModuleState &state, ExprInstance &inst);
 

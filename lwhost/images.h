@@ -6,7 +6,6 @@
 
 #define LWIMAGEUTIL_GLOBAL "Image Utility"
 
-typedef struct st_LWPixmap *LWPixmapID;
 
 /* Pixel types of create; RGB24 pixels are three unsigned chars (r, g, b). */
 enum { LWIMTYP_RGB24 = 0, LWIMTYP_GREY8 = 1 };

@@ -52,7 +52,7 @@ struct LayerVisit {
     std::vector<float> uv;
 };
 
-int visitLayerPolygon(void *data, LWPolID polygon) {
+size_t visitLayerPolygon(void *data, LWPolID polygon) {
     auto *v = static_cast<LayerVisit *>(data);
     LWMeshInfoID mesh = v->mesh;
     const int size = mesh->polSize(mesh, polygon);
@@ -68,8 +68,8 @@ int visitLayerPolygon(void *data, LWPolID polygon) {
 }
 
 void visitEntireObject(const ModuleState &s, const std::string &uvMap, Drafter &drafter) {
-    const int layers = s.host.objects->maxLayers(s.object);
-    for (int layer = 1; layer <= layers; ++layer) {
+    const int layers = s.host.objects->maxLayers(s.object);  // layer indices 0 .. layers - 1
+    for (int layer = 0; layer < layers; ++layer) {
         if (!s.host.objects->layerExists(s.object, layer)) continue;
         LWMeshInfoID mesh = s.host.objects->layerMesh(s.object, layer);
         if (!mesh) continue;

@@ -8,7 +8,7 @@ ModuleState &moduleState() {
     return state;
 }
 
-bool bindServices(GlobalFunc global, HostServices &host) {
+bool bindServices(GlobalFunc *global, HostServices &host) {
     auto get = [&](const char *name) { return global(name, GFUSE_TRANSIENT); };
     host.images = static_cast<LWImageUtil *>(get(LWIMAGEUTIL_GLOBAL));
     host.messages = static_cast<LWMessageFuncs2 *>(get(LWMESSAGEFUNCS2_GLOBAL));
@@ -17,7 +17,7 @@ bool bindServices(GlobalFunc global, HostServices &host) {
     host.surfaces = static_cast<LWSurfaceFuncs *>(get(LWSURFACEFUNCS_GLOBAL));
     host.objects = static_cast<LWObjectFuncs3 *>(get(LWOBJECTFUNCS3_GLOBAL));
     host.state = static_cast<LWStateQueryFuncs *>(get(LWSTATEQUERYFUNCS_GLOBAL));
-    host.directories = reinterpret_cast<LWDirInfoFunc>(get(LWDIRINFO_GLOBAL));
+    host.directories = reinterpret_cast<LWDirInfoFunc *>(get(LWDIRINFOFUNC_GLOBAL));
     return host.images && host.messages && host.fileRequest && host.xpanel && host.surfaces && host.objects &&
            host.state && host.directories;
 }
@@ -39,7 +39,7 @@ void runCommand(ModuleState &state, LWModCommand *command) {
 
 namespace {
 
-int activate(int version, GlobalFunc global, void *local, void *) {
+int activate(int version, GlobalFunc *global, void *local, void *) {
     try {
         if (version != LWMODCOMMAND_VERSION) return AFUNC_BADVERSION;
         if (!local) return AFUNC_BADLOCAL;
@@ -58,9 +58,15 @@ int activate(int version, GlobalFunc global, void *local, void *) {
 void *startup() { return &moduleState(); }
 void shutdown(void *) {}
 
+ServerTagInfo tags[] = {
+    {"UVDrafter", SRVTAG_USERNAME | LANGID_USENGLISH},
+    {"UVDrafter", SRVTAG_BUTTONNAME | LANGID_USENGLISH},
+    {nullptr, 0},
+};
+
 ServerRecord servers[] = {
-    {LWMODCOMMAND_CLASS, "UVDrafter", activate},
-    {nullptr, nullptr, nullptr},
+    {LWMODCOMMAND_CLASS, "UVDrafter", activate, tags},
+    {nullptr, nullptr, nullptr, nullptr},
 };
 
 }  // namespace
@@ -69,6 +75,6 @@ ServerRecord servers[] = {
 
 extern "C" {
 __attribute__((visibility("default"))) ModuleDescriptor _mod_descrip = {
-    LWMODULE_SYNC, 1, 0, uvdrafter::startup, uvdrafter::shutdown, uvdrafter::servers,
+    MOD_SYSSYNC, MOD_SYSVER, MOD_MACHINE, uvdrafter::startup, uvdrafter::shutdown, uvdrafter::servers,
 };
 }

@@ -79,13 +79,13 @@ void direct(double t, const double pos[3], double out[9]) {
 
 void directEvaluate(LWInstance, const LWItemMotionAccess *a) {
     double pos[3], rot[3], scl[3], out[9];
-    a->getParam(a->hostData, LWIP_POSITION, a->time, pos);
-    a->getParam(a->hostData, LWIP_ROTATION, a->time, rot);
-    a->getParam(a->hostData, LWIP_SCALING, a->time, scl);
+    a->getParam(LWIP_POSITION, a->time, pos);
+    a->getParam(LWIP_ROTATION, a->time, rot);
+    a->getParam(LWIP_SCALING, a->time, scl);
     direct(a->time, pos, out);
-    a->setParam(a->hostData, LWIP_POSITION, out);
-    a->setParam(a->hostData, LWIP_ROTATION, out + 3);
-    a->setParam(a->hostData, LWIP_SCALING, out + 6);
+    a->setParam(LWIP_POSITION, out);
+    a->setParam(LWIP_ROTATION, out + 3);
+    a->setParam(LWIP_SCALING, out + 6);
 }
 void noDestroy(LWInstance) {}
 

@@ -28,7 +28,7 @@ public:
     Host &operator=(const Host &) = delete;
 
     static Host *current();
-    // The GlobalFunc handed to modules: looks the name up in the current host.
+    // The GlobalFunc *handed to modules: looks the name up in the current host.
     static void *globalFunc(const char *serviceName, int useMode);
 
     void provide(const std::string &name, void *record);

@@ -32,7 +32,7 @@
 //   `file` while a modal panel waits with nothing asking: logged as an error, panel cancelled.
 //   A modal panel, question or file request that finds no action of its kind is cancelled
 //   (questions: cancel, or no for yes/no) and the cancel is logged.
-//   Questions: okCancel takes ok|cancel, yesNo yes|no, yesNoCancel yes|no|cancel,
+//   Questions: okCancel takes ok|cancel, yesNo yes|no, yesNoCan yes|no|cancel,
 //   yesNoAll all|yes|no|cancel. File requests: a relative PATH is taken in the request's
 //   starting folder.
 #pragma once

@@ -15,7 +15,7 @@ void *xpanelFuncsRecord();    // "LWXPanel"
 void *messageFuncsRecord();   // "Info Messages"
 void *messageFuncs2Record();  // "Info Messages 2"
 void *fileRequestRecord();    // "File Request 2": the LWFileReqFunc itself
-void *dirInfoRecord();        // "Directory Info": the LWDirInfoFunc itself
+void *dirInfoRecord();        // "Directory Info": the LWDirInfoFunc *itself
 void setDirectoryDefaults(Host &host);
 
 // Runs host code for a module: nothing may unwind into the caller, which is C.

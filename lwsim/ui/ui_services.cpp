@@ -307,7 +307,7 @@ void installUiServices(Host &host) {
     provide(LWMESSAGEFUNCS_GLOBAL, messageFuncsRecord());
     provide(LWMESSAGEFUNCS2_GLOBAL, messageFuncs2Record());
     provide(LWFILEREQFUNC_GLOBAL, fileRequestRecord());
-    provide(LWDIRINFO_GLOBAL, dirInfoRecord());
+    provide(LWDIRINFOFUNC_GLOBAL, dirInfoRecord());
     provide(LWPRODUCTINFO_GLOBAL, &host.productInfo());
     setDirectoryDefaults(host);
 }

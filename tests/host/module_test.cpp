@@ -11,16 +11,16 @@ namespace vantrix::test {
 namespace {
 
 TEST(Module, DescriptorAndServerTable) {
-    EXPECT_EQ(_mod_descrip.sync, 0x04121994UL);
-    EXPECT_EQ(_mod_descrip.sysVersion, 3UL);
-    EXPECT_EQ(_mod_descrip.machine, 0x300UL);
+    EXPECT_EQ(_mod_descrip.sysSync, 0x04121994u);
+    EXPECT_EQ(_mod_descrip.sysVersion, 3u);
+    EXPECT_EQ(_mod_descrip.sysMachine, 0x300u);
     ASSERT_NE(_mod_descrip.startup, nullptr);
     EXPECT_EQ(_mod_descrip.startup(), reinterpret_cast<void *>(4));
     ASSERT_NE(_mod_descrip.shutdown, nullptr);
     const std::vector<std::pair<std::string, std::string>> expected = {{"ItemMotionHandler", "Vantrix"},
                                                                        {"ItemMotionInterface", "Vantrix"}};
     std::vector<std::pair<std::string, std::string>> got;
-    for (const ServerRecord *s = _mod_descrip.servers; s->className; ++s) {
+    for (const ServerRecord *s = _mod_descrip.serverDefs; s->className; ++s) {
         EXPECT_NE(s->activate, nullptr) << s->name;
         got.emplace_back(s->className, s->name);
     }

@@ -479,7 +479,7 @@ static void presetShutdown(void *) {}
 static ServerRecord kPresetServers[] = {{LWITEMMOTION_HCLASS, "Preset", presetActivate},
                                         {LWITEMMOTION_HCLASS, "Refuser", refuseActivate},
                                         {nullptr, nullptr, nullptr}};
-static ModuleDescriptor kPresetModule = {LWMODULE_SYNC, 3, 0, presetStartup, presetShutdown, kPresetServers};
+static ModuleDescriptor kPresetModule = {MOD_SYSSYNC, 3, 0, presetStartup, presetShutdown, kPresetServers};
 }
 
 TEST_F(Commands, ApplyServerCreatesAnInstanceThatSeesThePreset) {
@@ -533,8 +533,8 @@ TEST_F(Commands, EffectsReadBackThroughTheServices) {
     EXPECT_EQ(ui->selItems[1], LWITEM_NULL);
     EXPECT_NE(ui->generalFlags & LWGENF_PARENTINPLACE, 0u);
     EXPECT_NE(ui->itemFlags(bone->id()) & LWITEMF_LOCKED, 0u);
-    EXPECT_EQ(ui->rotateLocks(bone->id()), 2u);
-    EXPECT_EQ(ui->moveLocks(bone->id()), 0u);
+    EXPECT_EQ(items->axisLocks(bone->id(), LWIP_ROTATION), 2u);
+    EXPECT_EQ(items->axisLocks(bone->id(), LWIP_POSITION), 0u);
     EXPECT_EQ(ui->itemVis(bone->id()), 0);
     EXPECT_EQ(items->goal(bone->id()), a->id());
     EXPECT_NE(items->flags(bone->id()) & LWITEMF_REACH_GOAL, 0u);
