@@ -130,19 +130,31 @@ static int trailwrightHandlerActivate(int version, GlobalFunc *global, void *loc
     return AFUNC_OK;
 }
 
-static int trailwrightInterfaceActivate(int version, GlobalFunc *global, void *local, void *) {
-    if (version != LWINTERFACE_VERSION) return AFUNC_BADVERSION;
+// The host opens the follower's panel through the interface's options.
+static LWError followerOptions(LWInstance inst) {
     try {
-        Follower *f = asFollower(local);
-        if (!f) return AFUNC_BADLOCAL;
+        Follower *f = asFollower(inst);
+        if (!f) return errorText(kBadLocal);
         const int code = openFollowerPanel(*f);
-        if (code != kEverythingOk) return failedRun(global, code);
-        return AFUNC_OK;
+        if (code != kEverythingOk) failedRun(gState.global, code);
+        return nullptr;
     } catch (const std::bad_alloc &) {
-        return failedRun(global, kOutOfMemory);
+        failedRun(gState.global, kOutOfMemory);
+        return nullptr;
     } catch (...) {
-        return failedRun(global, -1);
+        failedRun(gState.global, -1);
+        return nullptr;
     }
+}
+
+static int trailwrightInterfaceActivate(int version, GlobalFunc *, void *local, void *) {
+    if (version != LWINTERFACE_VERSION) return AFUNC_BADVERSION;
+    auto *ui = static_cast<LWInterface *>(local);
+    if (!ui || !asFollower(ui->inst)) return AFUNC_BADLOCAL;
+    ui->panel = nullptr;
+    ui->options = followerOptions;
+    ui->command = nullptr;
+    return AFUNC_OK;
 }
 
 static int bonewrightActivate(int version, GlobalFunc *global, void *local, void *) {

@@ -246,15 +246,21 @@ void prepareInterface(ModuleState &state, ExprInstance &inst) {
     }
 }
 
-int activateMotionInterface(int, GlobalFunc, void *local, void *) {
-    auto *inst = static_cast<ExprInstance *>(local);
-    if (!inst) return AFUNC_BADLOCAL;
+// The editor opens here once it is built; until then the interface shows nothing.
+LWError openEditor(LWInstance) noexcept { return nullptr; }
+
+int activateMotionInterface(int, GlobalFunc *, void *local, void *) {
+    auto *ui = static_cast<LWInterface *>(local);
+    if (!ui || !ui->inst) return AFUNC_BADLOCAL;
+    auto *inst = static_cast<ExprInstance *>(ui->inst);
     ModuleState &state = moduleState();
     bool known = false;
     for (ExprInstance *i = state.instances; i && !known; i = i->next) known = i == inst;
     if (!known) return AFUNC_BADLOCAL;
     prepareInterface(state, *inst);
-    // The instance editor opens here once it is built.
+    ui->panel = nullptr;
+    ui->options = openEditor;
+    ui->command = nullptr;
     return AFUNC_OK;
 }
 

@@ -2,6 +2,7 @@
 #ifndef LWHOST_HANDLER_H
 #define LWHOST_HANDLER_H
 
+#include "lwhost/dyna.h"
 #include "lwhost/meshes.h"
 #include "lwhost/state.h"
 #include "lwhost/types.h"
@@ -97,9 +98,6 @@ typedef struct st_LWInterface {
     LWError (*options)(LWInstance inst);
     LWError (*command)(LWInstance inst, const char *command);
 } LWInterface;
-
-/* Command arguments and results of lookup/execute; modules here only pass them through. */
-typedef union un_DynaValue DynaValue;
 
 /* Local record of the LayoutGeneric class. */
 typedef struct st_LWLayoutGeneric {

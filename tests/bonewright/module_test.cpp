@@ -69,11 +69,23 @@ TEST_F(Module, FollowerThroughTheHandlerRecord) {
     EXPECT_EQ(handler.flags(f), 0u);
     EXPECT_EQ(items.useItems(f)[0], nullptr);
 
-    // Opening the interface on a real instance works; on anything else it is refused.
+    // Opening the interface on a real instance works (the host then calls its options, which
+    // opens the panel); on anything else it is refused.
     ActivateFunc *ui = server(LWITEMMOTION_ICLASS, "Trailwright");
-    EXPECT_EQ(ui(LWINTERFACE_VERSION, FakeLayout::global(), f, nullptr), AFUNC_OK);
+    LWInterface face{f, nullptr, nullptr, nullptr};
+    EXPECT_EQ(ui(LWINTERFACE_VERSION, FakeLayout::global(), &face, nullptr), AFUNC_OK);
+    ASSERT_NE(face.options, nullptr);
+    EXPECT_EQ(face.panel, nullptr);
+    const size_t panelsBefore = layout.panels.size();
+    EXPECT_EQ(face.options(face.inst), nullptr);
+    ASSERT_EQ(layout.panels.size(), panelsBefore + 1);
+    EXPECT_NE(layout.lastPanel()->openFlags, -1);  // the follower's panel was opened
+    EXPECT_EQ(ui(LWINTERFACE_VERSION + 1, FakeLayout::global(), &face, nullptr), AFUNC_BADVERSION);
     int notAnInstance = 0;
-    EXPECT_EQ(ui(LWINTERFACE_VERSION, FakeLayout::global(), &notAnInstance, nullptr), AFUNC_BADLOCAL);
+    LWInterface stranger{&notAnInstance, nullptr, nullptr, nullptr};
+    EXPECT_EQ(ui(LWINTERFACE_VERSION, FakeLayout::global(), &stranger, nullptr), AFUNC_BADLOCAL);
+    EXPECT_EQ(stranger.options, nullptr);
+    EXPECT_NE(face.options(&notAnInstance), nullptr);
     EXPECT_STREQ(inst.descln(&notAnInstance), "Trailwright");
 
     inst.destroy(f);

@@ -115,7 +115,12 @@ TEST(InterfaceActivation, LinksAndParentsAreRecomputed) {
 
     const lwsim::Server *server = vx.host().modules().find(LWITEMMOTION_ICLASS, "Vantrix");
     ASSERT_NE(server, nullptr);
-    EXPECT_EQ(vx.host().activate(*server, 4, &c), AFUNC_OK);
+    LWInterface ui{&c, nullptr, nullptr, nullptr};
+    EXPECT_EQ(vx.host().activate(*server, 4, &ui), AFUNC_OK);
+    EXPECT_EQ(ui.inst, &c);
+    EXPECT_EQ(ui.panel, nullptr);          // the module's own editor, opened through options
+    ASSERT_NE(ui.options, nullptr);
+    EXPECT_EQ(ui.options(ui.inst), nullptr);
     EXPECT_EQ(moduleState().instances, &c);
     EXPECT_EQ(c.previous, nullptr);
     int count = 0;
@@ -132,7 +137,11 @@ TEST(InterfaceActivation, LinksAndParentsAreRecomputed) {
 
     // An instance the module does not know is refused.
     ExprInstance stranger;
-    EXPECT_EQ(vx.host().activate(*server, 4, &stranger), AFUNC_BADLOCAL);
+    LWInterface strange{&stranger, nullptr, nullptr, nullptr};
+    EXPECT_EQ(vx.host().activate(*server, 4, &strange), AFUNC_BADLOCAL);
+    EXPECT_EQ(strange.options, nullptr);
+    LWInterface empty{};
+    EXPECT_EQ(vx.host().activate(*server, 4, &empty), AFUNC_BADLOCAL);
     EXPECT_EQ(vx.host().activate(*server, 4, nullptr), AFUNC_BADLOCAL);
 }
 
