@@ -107,10 +107,20 @@ EDError visitEditPolygon(void *data, const EDPolygonInfo *info) {
     return EDERR_NONE;
 }
 
+// The dimension of a UV map from the host's vertex map list; 0 when the list does not have it.
+int uvDimension(const ModuleState &s, const std::string &uvMap) {
+    const int count = s.host.objects->numVMaps(LWVMAP_TXUV);
+    for (int i = 0; i < count; ++i) {
+        const char *name = s.host.objects->vmapName(LWVMAP_TXUV, i);
+        if (name && uvMap == name) return s.host.objects->vmapDim(LWVMAP_TXUV, i);
+    }
+    return 0;
+}
+
 void visitEditedMesh(const ModuleState &s, const Options &o, const std::string &uvMap, Drafter &drafter) {
-    MeshEditOp *op = s.command && s.command->editBegin ? s.command->editBegin(s.command->data, 0, 0, OPSEL_USER) : nullptr;
+    MeshEditOp *op = s.command && s.command->editBegin ? s.command->editBegin(0, 0, OPSEL_USER) : nullptr;
     if (!op) return;
-    const int dimension = op->pointVSet(op->state, LWVMAP_TXUV, uvMap.c_str());
+    const int dimension = op->pointVSet(op->state, nullptr, LWVMAP_TXUV, uvMap.c_str()) ? uvDimension(s, uvMap) : 0;
     if (dimension >= 2) {
         EditVisit visit{op, &drafter, o.selection, &s.surfaces[size_t(o.surface)],
                         std::vector<float>(size_t(dimension))};

@@ -147,7 +147,8 @@ bool buildLists(ModuleState &s) {
 void applyDefaults(ModuleState &s) {
     Options &o = s.options;
     auto inRange = [](int i, const std::vector<std::string> &list) { return i >= 0 && size_t(i) < list.size(); };
-    const int currentUV = indexOf(s.uvMaps, s.host.state->vmap(LWVMAP_TXUV));
+    LWID currentType = 0;
+    const int currentUV = indexOf(s.uvMaps, s.host.state->vmap(LWM_VMAP_TEXTURE, &currentType));
     const int currentSurface = indexOf(s.surfaces, s.host.state->surface());
     const int bmp = indexOf(s.savers, kDefaultSaver);
     if (!s.optionsSet) {
