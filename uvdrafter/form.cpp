@@ -78,9 +78,11 @@ Options readOptions(const ModuleState &s) {
 
 void saveAs(ModuleState &s) {
     Options &o = s.options;
-    std::vector<char> path(kPathCapacity, '\0'), name(kNameCapacity, '\0'), full(kPathCapacity + kNameCapacity, '\0');
+    // The host's three buffers are of one size: room for a directory and a name joined.
+    constexpr size_t kBufLen = kPathCapacity + kNameCapacity;
+    std::vector<char> path(kBufLen, '\0'), name(kBufLen, '\0'), full(kBufLen, '\0');
     // A directory or name too long for the request cannot be handed to it.
-    if (o.directory.size() >= path.size() || o.fileName.size() >= name.size()) {
+    if (o.directory.size() >= kPathCapacity || o.fileName.size() >= kNameCapacity) {
         showError(s, "Unable to select file to save image");
         return;
     }
@@ -93,9 +95,7 @@ void saveAs(ModuleState &s) {
     request.path = path.data();
     request.baseName = name.data();
     request.fullName = full.data();
-    request.pathLen = int(path.size());
-    request.baseNameLen = int(name.size());
-    request.fullNameLen = int(full.size());
+    request.bufLen = int(kBufLen);
     request.result = FREQ_FAILED;
     if (s.host.fileRequest(LWFILEREQ_VERSION, &request) != AFUNC_OK || request.result == FREQ_FAILED) {
         showError(s, "Unable to select file to save image");

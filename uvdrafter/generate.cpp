@@ -16,7 +16,7 @@ class HostImage : public PixelTarget {
 public:
     HostImage(const LWImageUtil &util, LWPixmapID image) : util_(util), image_(image) {}
     void set(int x, int y, Rgb c) override {
-        const unsigned char px[3] = {c.r, c.g, c.b};
+        unsigned char px[3] = {c.r, c.g, c.b};
         util_.setPixel(image_, x, y, px);
     }
     Rgb get(int x, int y) const override {

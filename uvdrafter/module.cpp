@@ -12,7 +12,7 @@ bool bindServices(GlobalFunc *global, HostServices &host) {
     auto get = [&](const char *name) { return global(name, GFUSE_TRANSIENT); };
     host.images = static_cast<LWImageUtil *>(get(LWIMAGEUTIL_GLOBAL));
     host.messages = static_cast<LWMessageFuncs2 *>(get(LWMESSAGEFUNCS2_GLOBAL));
-    host.fileRequest = reinterpret_cast<LWFileReqFunc>(get(LWFILEREQFUNC_GLOBAL));
+    host.fileRequest = reinterpret_cast<LWFileActivateFunc *>(get(LWFILEACTIVATEFUNC_GLOBAL));
     host.xpanel = static_cast<LWXPanelFuncs *>(get(LWXPANELFUNCS_GLOBAL));
     host.surfaces = static_cast<LWSurfaceFuncs *>(get(LWSURFACEFUNCS_GLOBAL));
     host.objects = static_cast<LWObjectFuncs3 *>(get(LWOBJECTFUNCS3_GLOBAL));

@@ -21,7 +21,7 @@ namespace uvdrafter {
 struct HostServices {
     LWImageUtil *images = nullptr;
     LWMessageFuncs2 *messages = nullptr;
-    LWFileReqFunc fileRequest = nullptr;
+    LWFileActivateFunc *fileRequest = nullptr;
     LWXPanelFuncs *xpanel = nullptr;
     LWSurfaceFuncs *surfaces = nullptr;
     LWObjectFuncs3 *objects = nullptr;

@@ -131,7 +131,7 @@ void BM_DrawThroughHost(benchmark::State &state) {
     public:
         HostTarget(LWImageUtil *u, LWPixmapID i) : u_(u), i_(i) {}
         void set(int x, int y, uvdrafter::Rgb c) override {
-            const unsigned char px[3] = {c.r, c.g, c.b};
+            unsigned char px[3] = {c.r, c.g, c.b};
             u_->setPixel(i_, x, y, px);
         }
         uvdrafter::Rgb get(int x, int y) const override {

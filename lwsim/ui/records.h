@@ -14,7 +14,7 @@ void *panelFuncsRecord();     // "LWPanelServices"
 void *xpanelFuncsRecord();    // "LWXPanel"
 void *messageFuncsRecord();   // "Info Messages"
 void *messageFuncs2Record();  // "Info Messages 2"
-void *fileRequestRecord();    // "File Request 2": the LWFileReqFunc itself
+void *fileRequestRecord();    // "File Request 2": the LWFileActivateFunc itself
 void *dirInfoRecord();        // "Directory Info": the LWDirInfoFunc *itself
 void setDirectoryDefaults(Host &host);
 

@@ -306,7 +306,7 @@ void installUiServices(Host &host) {
     provide(LWXPANELFUNCS_GLOBAL, xpanelFuncsRecord());
     provide(LWMESSAGEFUNCS_GLOBAL, messageFuncsRecord());
     provide(LWMESSAGEFUNCS2_GLOBAL, messageFuncs2Record());
-    provide(LWFILEREQFUNC_GLOBAL, fileRequestRecord());
+    provide(LWFILEACTIVATEFUNC_GLOBAL, fileRequestRecord());
     provide(LWDIRINFOFUNC_GLOBAL, dirInfoRecord());
     provide(LWPRODUCTINFO_GLOBAL, &host.productInfo());
     setDirectoryDefaults(host);

@@ -33,12 +33,9 @@ struct Options {
 
 void onSaveAs(LWXPanelID panel, unsigned int, void *data) {
     auto *o = static_cast<Options *>(data);
-    auto request = reinterpret_cast<LWFileReqFunc>(lwsim::Host::globalFunc(LWFILEREQFUNC_GLOBAL, GFUSE_TRANSIENT));
-    char path[256] = "/data/Images", name[128] = "uvmap.bmp", full[400] = "";
-    LWFileReqLocal req{FREQ_SAVE, "Save Image -", "Images", path, name, full};
-    req.pathLen = sizeof path;
-    req.baseNameLen = sizeof name;
-    req.fullNameLen = sizeof full;
+    auto request = reinterpret_cast<LWFileActivateFunc *>(lwsim::Host::globalFunc(LWFILEACTIVATEFUNC_GLOBAL, GFUSE_TRANSIENT));
+    char path[400] = "/data/Images", name[400] = "uvmap.bmp", full[400] = "";
+    LWFileReqLocal req{FREQ_SAVE, 0, "Save Image -", "Images", path, name, full, int(sizeof path), nullptr};
     if (request(LWFILEREQ_VERSION, &req) == AFUNC_OK && req.result == FREQ_CHOSEN) {
         o->chosen = full;
         o->xp->setText(panel, ID_FILE, full);
