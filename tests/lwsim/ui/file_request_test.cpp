@@ -86,7 +86,7 @@ TEST_F(FileRequestTest, NoAnswerCancelsAndKeepsTheBuffers) {
 }
 
 TEST_F(FileRequestTest, ChoiceThatDoesNotFitFailsWithoutWriting) {
-    answer("/a/very/long/folder/name/that/goes/on/and/on/and/on/for/ever/and/ever/image.bmp");
+    answer("/a/very/long/folder/name/that/goes/on/and/on/and/on/for/ever/and/ever/and/then/some/more/past/the/buffer/image.bmp");
     ASSERT_EQ(ask(FREQ_SAVE, "/data", "uvmap.bmp"), AFUNC_OK);
     EXPECT_EQ(req.result, FREQ_FAILED);
     EXPECT_STREQ(path, "/data");
