@@ -27,11 +27,11 @@ typedef int LWIlluminateFunc(LWItemID light, const LWDVector position, LWDVector
 
 /* Original vertex indexes and perspective weights of a spot. */
 typedef struct st_LWVertexIndexes {
-    int vertexIndexes[4];
-    LWPntID verts[4];
-    float weights[4];
-    float spotSizeWidth;
-    float spotSizeHeight;
+    int VertexIndexes[4];
+    LWPntID Verts[4];
+    float Weights[4];
+    float SpotSizeWidth;
+    float SpotSizeHeight;
 } LWVertexIndexes;
 
 /* The spot a texture is evaluated at; the caller fills it. */
@@ -56,7 +56,7 @@ typedef struct st_LWMicropol {
     LWRayShadeFunc *rayShade;
     void *userData;
     LWPolID polygon;
-    LWVertexIndexes *vertexIndexes;
+    LWVertexIndexes *VertexIndexes;
 } LWMicropol;
 typedef LWMicropol *LWMicropolID;
 
