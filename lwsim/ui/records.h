@@ -12,6 +12,7 @@ class Host;
 
 void *panelFuncsRecord();     // "LWPanelServices"
 void *xpanelFuncsRecord();    // "LWXPanel"
+inline constexpr int kXPanelVersion = 1;  // the interface version its record reports
 void *messageFuncsRecord();   // "Info Messages"
 void *messageFuncs2Record();  // "Info Messages 2"
 void *fileRequestRecord();    // "File Request 2": the LWFileActivateFunc itself

@@ -5,8 +5,8 @@
 // 4 bytes) and checked field by field against the host's published layout; no record
 // holds a long, so the two agree. scripts/record_layout.py measures them again.
 //
-// Not listed: the panel records (LWPanelFuncs, LWPanControlDesc, LWXPanelFuncs,
-// LWXPanelControl), which are still this project's own and not yet the host's.
+// Not listed: the panel services' records (LWPanelFuncs, LWPanControlDesc), which are still
+// this project's own and not yet the host's.
 #include "lwhost/lwhost.h"
 
 #include <cstddef>
@@ -648,6 +648,43 @@ LWHOST_FIELD(LWTextureFuncs, noise, 184, 8)
 LWHOST_FIELD(LWTextureFuncs, userData, 192, 8)
 LWHOST_FIELD(LWTextureFuncs, envGroup, 200, 8)
 
+LWHOST_RECORD(LWXPanelControl, 24)
+LWHOST_FIELD(LWXPanelControl, cid, 0, 4)
+LWHOST_FIELD(LWXPanelControl, label, 8, 8)
+LWHOST_FIELD(LWXPanelControl, ctrlclass, 16, 8)
+
+LWHOST_RECORD(LWXPanelDataDesc, 24)
+LWHOST_FIELD(LWXPanelDataDesc, vid, 0, 4)
+LWHOST_FIELD(LWXPanelDataDesc, name, 8, 8)
+LWHOST_FIELD(LWXPanelDataDesc, datatype, 16, 8)
+
+LWHOST_RECORD(LWXPDrawFuncs, 72)
+LWHOST_FIELD(LWXPDrawFuncs, drawPixel, 0, 8)
+LWHOST_FIELD(LWXPDrawFuncs, drawRGBPixel, 8, 8)
+LWHOST_FIELD(LWXPDrawFuncs, drawLine, 16, 8)
+LWHOST_FIELD(LWXPDrawFuncs, drawBox, 24, 8)
+LWHOST_FIELD(LWXPDrawFuncs, drawRGBBox, 32, 8)
+LWHOST_FIELD(LWXPDrawFuncs, drawBorder, 40, 8)
+LWHOST_FIELD(LWXPDrawFuncs, textWidth, 48, 8)
+LWHOST_FIELD(LWXPDrawFuncs, textHeight, 56, 8)
+LWHOST_FIELD(LWXPDrawFuncs, drawText, 64, 8)
+
+LWHOST_RECORD(LWXPanelFuncs, 112)
+LWHOST_FIELD(LWXPanelFuncs, version, 0, 4)
+LWHOST_FIELD(LWXPanelFuncs, drawf, 8, 8)
+LWHOST_FIELD(LWXPanelFuncs, create, 16, 8)
+LWHOST_FIELD(LWXPanelFuncs, destroy, 24, 8)
+LWHOST_FIELD(LWXPanelFuncs, describe, 32, 8)
+LWHOST_FIELD(LWXPanelFuncs, hint, 40, 8)
+LWHOST_FIELD(LWXPanelFuncs, getData, 48, 8)
+LWHOST_FIELD(LWXPanelFuncs, setData, 56, 8)
+LWHOST_FIELD(LWXPanelFuncs, formGet, 64, 8)
+LWHOST_FIELD(LWXPanelFuncs, formSet, 72, 8)
+LWHOST_FIELD(LWXPanelFuncs, viewInst, 80, 8)
+LWHOST_FIELD(LWXPanelFuncs, viewRefresh, 88, 8)
+LWHOST_FIELD(LWXPanelFuncs, post, 96, 8)
+LWHOST_FIELD(LWXPanelFuncs, open, 104, 8)
+
 #elif defined(__x86_64__) && defined(__linux__)
 
 LWHOST_RECORD(LWChannelInfo, 88)
@@ -1277,6 +1314,43 @@ LWHOST_FIELD(LWTextureFuncs, evaluateUV, 176, 8)
 LWHOST_FIELD(LWTextureFuncs, noise, 184, 8)
 LWHOST_FIELD(LWTextureFuncs, userData, 192, 8)
 LWHOST_FIELD(LWTextureFuncs, envGroup, 200, 8)
+
+LWHOST_RECORD(LWXPanelControl, 24)
+LWHOST_FIELD(LWXPanelControl, cid, 0, 4)
+LWHOST_FIELD(LWXPanelControl, label, 8, 8)
+LWHOST_FIELD(LWXPanelControl, ctrlclass, 16, 8)
+
+LWHOST_RECORD(LWXPanelDataDesc, 24)
+LWHOST_FIELD(LWXPanelDataDesc, vid, 0, 4)
+LWHOST_FIELD(LWXPanelDataDesc, name, 8, 8)
+LWHOST_FIELD(LWXPanelDataDesc, datatype, 16, 8)
+
+LWHOST_RECORD(LWXPDrawFuncs, 72)
+LWHOST_FIELD(LWXPDrawFuncs, drawPixel, 0, 8)
+LWHOST_FIELD(LWXPDrawFuncs, drawRGBPixel, 8, 8)
+LWHOST_FIELD(LWXPDrawFuncs, drawLine, 16, 8)
+LWHOST_FIELD(LWXPDrawFuncs, drawBox, 24, 8)
+LWHOST_FIELD(LWXPDrawFuncs, drawRGBBox, 32, 8)
+LWHOST_FIELD(LWXPDrawFuncs, drawBorder, 40, 8)
+LWHOST_FIELD(LWXPDrawFuncs, textWidth, 48, 8)
+LWHOST_FIELD(LWXPDrawFuncs, textHeight, 56, 8)
+LWHOST_FIELD(LWXPDrawFuncs, drawText, 64, 8)
+
+LWHOST_RECORD(LWXPanelFuncs, 112)
+LWHOST_FIELD(LWXPanelFuncs, version, 0, 4)
+LWHOST_FIELD(LWXPanelFuncs, drawf, 8, 8)
+LWHOST_FIELD(LWXPanelFuncs, create, 16, 8)
+LWHOST_FIELD(LWXPanelFuncs, destroy, 24, 8)
+LWHOST_FIELD(LWXPanelFuncs, describe, 32, 8)
+LWHOST_FIELD(LWXPanelFuncs, hint, 40, 8)
+LWHOST_FIELD(LWXPanelFuncs, getData, 48, 8)
+LWHOST_FIELD(LWXPanelFuncs, setData, 56, 8)
+LWHOST_FIELD(LWXPanelFuncs, formGet, 64, 8)
+LWHOST_FIELD(LWXPanelFuncs, formSet, 72, 8)
+LWHOST_FIELD(LWXPanelFuncs, viewInst, 80, 8)
+LWHOST_FIELD(LWXPanelFuncs, viewRefresh, 88, 8)
+LWHOST_FIELD(LWXPanelFuncs, post, 96, 8)
+LWHOST_FIELD(LWXPanelFuncs, open, 104, 8)
 
 #else
 #error "the host records are laid out for x86-64 Linux and Windows x64 only"
