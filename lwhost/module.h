@@ -82,7 +82,7 @@ typedef struct st_ModuleDescriptor {
 #define LWDISPLACEMENT_VERSION 4
 #define LWINTERFACE_VERSION 4
 #define LWLAYOUTGENERIC_CLASS "LayoutGeneric"
-#define LWLAYOUTGENERIC_VERSION 3   /* a generic that refuses it is offered 2, then 1 */
+#define LWLAYOUTGENERIC_VERSION 2   /* hosts offer their newest first, then older ones */
 #define LWMODCOMMAND_CLASS "CommandSequence"
 #define LWMODCOMMAND_VERSION 2
 #define LWGLOBALSERVICE_CLASS "Global"

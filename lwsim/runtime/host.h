@@ -16,6 +16,10 @@
 
 namespace lwsim {
 
+// The LayoutGeneric version the simulated host offers first; a generic that refuses it is
+// offered 2 (the record is the same).
+inline constexpr int kNewestGenericVersion = 3;
+
 class Host {
 public:
     // A service record, or a function that yields it at lookup time (for records the host
