@@ -155,7 +155,7 @@ void BM_DrawThroughHost(benchmark::State &state) {
         info->pntVSelect(info, info->pntVLookup(info, LWVMAP_TXUV, "Texture"));
         info->scanPolys(
             info,
-            [](void *data, LWPolID pol) -> int {
+            [](void *data, LWPolID pol) -> size_t {
                 auto *v = static_cast<Visit *>(data);
                 const int size = v->info->polSize(v->info, pol);
                 v->d->beginPolygon();
