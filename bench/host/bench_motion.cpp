@@ -79,13 +79,13 @@ void direct(double t, const double pos[3], double out[9]) {
 
 void directEvaluate(LWInstance, const LWItemMotionAccess *a) {
     double pos[3], rot[3], scl[3], out[9];
-    a->getParam(a->hostData, LWIP_POSITION, a->time, pos);
-    a->getParam(a->hostData, LWIP_ROTATION, a->time, rot);
-    a->getParam(a->hostData, LWIP_SCALING, a->time, scl);
+    a->getParam(LWIP_POSITION, a->time, pos);
+    a->getParam(LWIP_ROTATION, a->time, rot);
+    a->getParam(LWIP_SCALING, a->time, scl);
     direct(a->time, pos, out);
-    a->setParam(a->hostData, LWIP_POSITION, out);
-    a->setParam(a->hostData, LWIP_ROTATION, out + 3);
-    a->setParam(a->hostData, LWIP_SCALING, out + 6);
+    a->setParam(LWIP_POSITION, out);
+    a->setParam(LWIP_ROTATION, out + 3);
+    a->setParam(LWIP_SCALING, out + 6);
 }
 void noDestroy(LWInstance) {}
 
@@ -147,18 +147,20 @@ BENCHMARK(BM_DirectMotion)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // The same work without the simulated scene: each item's values come from a motion access
 // that answers from memory, so what is measured is the handler against the C++ over the
 // very same get and set calls.
+// The calls carry no context, as the host's do: they act on the item being evaluated.
 struct MemoryAccess {
+    static inline MemoryAccess *current = nullptr;
     double position[3] = {0.5, 0, 0}, rotation[3] = {}, scaling[3] = {1, 1, 1};
     double out[9] = {};
-    static void get(void *data, LWItemParam param, LWTime, LWDVector v) {
-        auto *a = static_cast<MemoryAccess *>(data);
+    static void get(LWItemParam param, LWTime, LWDVector v) {
+        MemoryAccess *a = current;
         const double *from = param == LWIP_POSITION ? a->position : param == LWIP_ROTATION ? a->rotation : a->scaling;
         v[0] = from[0];
         v[1] = from[1];
         v[2] = from[2];
     }
-    static void set(void *data, LWItemParam param, const LWDVector v) {
-        auto *a = static_cast<MemoryAccess *>(data);
+    static void set(LWItemParam param, const LWDVector v) {
+        MemoryAccess *a = current;
         double *to = a->out + (param == LWIP_POSITION ? 0 : param == LWIP_ROTATION ? 3 : 6);
         to[0] = v[0];
         to[1] = v[1];
@@ -195,8 +197,9 @@ struct MemoryItems {
             const double t = f / 30.0;
             for (int i = 0; i < kItems; ++i) {
                 MemoryAccess &m = accesses[size_t(i)];
-                const LWItemMotionAccess a{reinterpret_cast<LWItemID>(std::uintptr_t(i + 1)), f, t, &m,
+                const LWItemMotionAccess a{reinterpret_cast<LWItemID>(std::uintptr_t(i + 1)), f, t,
                                            MemoryAccess::get, MemoryAccess::set};
+                MemoryAccess::current = &m;
                 if (expressions)
                     vantrix::evaluateMotion(state, *instances[size_t(i)], &a);
                 else

@@ -134,7 +134,7 @@ void BM_DrawThroughHost(benchmark::State &state) {
     public:
         HostTarget(LWImageUtil *u, LWPixmapID i) : u_(u), i_(i) {}
         void set(int x, int y, uvdrafter::Rgb c) override {
-            const unsigned char px[3] = {c.r, c.g, c.b};
+            unsigned char px[3] = {c.r, c.g, c.b};
             u_->setPixel(i_, x, y, px);
         }
         uvdrafter::Rgb get(int x, int y) const override {
@@ -158,7 +158,7 @@ void BM_DrawThroughHost(benchmark::State &state) {
         info->pntVSelect(info, info->pntVLookup(info, LWVMAP_TXUV, "Texture"));
         info->scanPolys(
             info,
-            [](void *data, LWPolID pol) -> int {
+            [](void *data, LWPolID pol) -> size_t {
                 auto *v = static_cast<Visit *>(data);
                 const int size = v->info->polSize(v->info, pol);
                 v->d->beginPolygon();
