@@ -35,7 +35,7 @@ bool askMeshAndPrefix(const RigServices &svc, RigChoice &choice) {
 }  // namespace
 
 // Binds what a generic run needs; reports and returns the status when something is missing.
-int bindGenericRun(ModuleState &state, int version, GlobalFunc global, void *local, RigHost &h) {
+int bindGenericRun(ModuleState &state, int version, GlobalFunc *global, void *local, RigHost &h) {
     if (version != kGenericVersion) return AFUNC_BADVERSION;
     auto *generic = static_cast<const LWLayoutGeneric *>(local);
     if (!generic || !generic->evaluate) return AFUNC_BADLOCAL;
@@ -55,7 +55,7 @@ int bindGenericRun(ModuleState &state, int version, GlobalFunc global, void *loc
     return AFUNC_OK;
 }
 
-int runBonewright(ModuleState &state, int version, GlobalFunc global, void *local) {
+int runBonewright(ModuleState &state, int version, GlobalFunc *global, void *local) {
     RigHost h;
     if (int status = bindGenericRun(state, version, global, local, h); status != AFUNC_OK) return status;
     RigChoice choice;

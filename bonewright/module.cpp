@@ -21,7 +21,7 @@ Follower *asFollower(LWInstance inst) {
 }
 
 // Reports what went wrong inside a generic to the user; returns the status for the host.
-int failedRun(GlobalFunc global, int code) {
+int failedRun(GlobalFunc *global, int code) {
     try {
         reportFailure(global, code, nullptr);
     } catch (...) {
@@ -108,7 +108,7 @@ static unsigned int followerFlagsEntry(LWInstance inst) {
     return f ? followerFlags(f->settings) : 0u;
 }
 
-static int trailwrightHandlerActivate(int version, GlobalFunc global, void *local, void *) {
+static int trailwrightHandlerActivate(int version, GlobalFunc *global, void *local, void *) {
     if (version != LWITEMMOTION_VERSION) return AFUNC_BADVERSION;
     auto *handler = static_cast<LWItemMotionHandler *>(local);
     if (!handler) return AFUNC_BADLOCAL;
@@ -131,22 +131,34 @@ static int trailwrightHandlerActivate(int version, GlobalFunc global, void *loca
     return AFUNC_OK;
 }
 
-static int trailwrightInterfaceActivate(int version, GlobalFunc global, void *local, void *) {
-    if (version != LWINTERFACE_VERSION) return AFUNC_BADVERSION;
+// The host opens the follower's panel through the interface's options.
+static LWError followerOptions(LWInstance inst) {
     try {
-        Follower *f = asFollower(local);
-        if (!f) return AFUNC_BADLOCAL;
+        Follower *f = asFollower(inst);
+        if (!f) return errorText(kBadLocal);
         const int code = openFollowerPanel(*f);
-        if (code != kEverythingOk) return failedRun(global, code);
-        return AFUNC_OK;
+        if (code != kEverythingOk) failedRun(gState.global, code);
+        return nullptr;
     } catch (const std::bad_alloc &) {
-        return failedRun(global, kOutOfMemory);
+        failedRun(gState.global, kOutOfMemory);
+        return nullptr;
     } catch (...) {
-        return failedRun(global, -1);
+        failedRun(gState.global, -1);
+        return nullptr;
     }
 }
 
-static int bonewrightActivate(int version, GlobalFunc global, void *local, void *) {
+static int trailwrightInterfaceActivate(int version, GlobalFunc *, void *local, void *) {
+    if (version != LWINTERFACE_VERSION) return AFUNC_BADVERSION;
+    auto *ui = static_cast<LWInterface *>(local);
+    if (!ui || !asFollower(ui->inst)) return AFUNC_BADLOCAL;
+    ui->panel = nullptr;
+    ui->options = followerOptions;
+    ui->command = nullptr;
+    return AFUNC_OK;
+}
+
+static int bonewrightActivate(int version, GlobalFunc *global, void *local, void *) {
     try {
         return runBonewright(gState, version, global, local);
     } catch (const std::bad_alloc &) {
@@ -156,7 +168,7 @@ static int bonewrightActivate(int version, GlobalFunc global, void *local, void 
     }
 }
 
-static int switchwrightActivate(int version, GlobalFunc global, void *local, void *) {
+static int switchwrightActivate(int version, GlobalFunc *global, void *local, void *) {
     try {
         return runSwitchwright(gState, version, global, local);
     } catch (const std::bad_alloc &) {
@@ -174,15 +186,19 @@ static void bonewrightShutdown(void *) {
     gState = ModuleState{};
 }
 
+static ServerTagInfo kBonewrightTags[] = {{"Bonewright", SRVTAG_USERNAME | LANGID_USENGLISH}, {nullptr, 0}};
+static ServerTagInfo kSwitchwrightTags[] = {{"Switchwright", SRVTAG_USERNAME | LANGID_USENGLISH}, {nullptr, 0}};
+static ServerTagInfo kTrailwrightTags[] = {{"Trailwright", SRVTAG_USERNAME | LANGID_USENGLISH}, {nullptr, 0}};
+
 static ServerRecord kServers[] = {
-    {LWLAYOUTGENERIC_CLASS, "Bonewright", bonewrightActivate},
-    {LWLAYOUTGENERIC_CLASS, "Switchwright", switchwrightActivate},
-    {LWITEMMOTION_HCLASS, "Trailwright", trailwrightHandlerActivate},
-    {LWITEMMOTION_ICLASS, "Trailwright", trailwrightInterfaceActivate},
-    {nullptr, nullptr, nullptr},
+    {LWLAYOUTGENERIC_CLASS, "Bonewright", bonewrightActivate, kBonewrightTags},
+    {LWLAYOUTGENERIC_CLASS, "Switchwright", switchwrightActivate, kSwitchwrightTags},
+    {LWITEMMOTION_HCLASS, "Trailwright", trailwrightHandlerActivate, kTrailwrightTags},
+    {LWITEMMOTION_ICLASS, "Trailwright", trailwrightInterfaceActivate, kTrailwrightTags},
+    {nullptr, nullptr, nullptr, nullptr},
 };
 
 LW_MODULE_EXPORT ModuleDescriptor _mod_descrip = {
-    LWMODULE_SYNC, 3, 0, bonewrightStartup, bonewrightShutdown, kServers};
+    MOD_SYSSYNC, MOD_SYSVER, MOD_MACHINE, bonewrightStartup, bonewrightShutdown, kServers};
 
 }  // extern "C"

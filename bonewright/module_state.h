@@ -11,7 +11,7 @@
 namespace bonewright {
 
 struct ModuleState {
-    GlobalFunc global = nullptr;        // lookup of the last activation; instances bind through it
+    GlobalFunc *global = nullptr;        // lookup of the last activation; instances bind through it
     FollowerSettings preset;            // defaults of the next follower instance (all zero at first)
     LWItemID lastSwitchMesh = LWITEM_NULL;
     std::vector<std::unique_ptr<Follower>> followers;
@@ -25,14 +25,14 @@ bool ownsFollower(const ModuleState &state, const Follower *f);
 void copyFollower(Follower &to, const Follower &from);
 
 // The generics' runs; each returns the host's activation status.
-int runBonewright(ModuleState &state, int version, GlobalFunc global, void *local);
-int runSwitchwright(ModuleState &state, int version, GlobalFunc global, void *local);
+int runBonewright(ModuleState &state, int version, GlobalFunc *global, void *local);
+int runSwitchwright(ModuleState &state, int version, GlobalFunc *global, void *local);
 
 constexpr int kGenericVersion = 2;
 
 struct RigHost;
 // Checks the version and the local record and binds the services of a generic run;
 // reports a missing service and returns the host's status (AFUNC_OK when all is there).
-int bindGenericRun(ModuleState &state, int version, GlobalFunc global, void *local, RigHost &h);
+int bindGenericRun(ModuleState &state, int version, GlobalFunc *global, void *local, RigHost &h);
 
 }  // namespace bonewright

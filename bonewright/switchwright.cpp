@@ -68,7 +68,7 @@ void switchArms(const RigHost &h, LWItemID mesh, int left, int right) {
     select(h, mesh);
 }
 
-int runSwitchwright(ModuleState &state, int version, GlobalFunc global, void *local) {
+int runSwitchwright(ModuleState &state, int version, GlobalFunc *global, void *local) {
     RigHost h;
     if (int status = bindGenericRun(state, version, global, local, h); status != AFUNC_OK) return status;
     SwitchChoice choice;

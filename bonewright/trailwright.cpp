@@ -7,7 +7,7 @@
 
 namespace bonewright {
 
-int bindFollowerServices(GlobalFunc global, FollowerServices &out, const char **missing) {
+int bindFollowerServices(GlobalFunc *global, FollowerServices &out, const char **missing) {
     out = FollowerServices{};
     out.global = global;
     if (missing) *missing = nullptr;
@@ -33,7 +33,7 @@ void evaluateFollower(const FollowerSettings &s, const LWItemInfo3 *items, const
     if (!access || !access->getParam || !access->setParam) return;
     if (!s.sourceA && !s.sourceB) return;
     LWDVector rotation = {0, 0, 0};
-    access->getParam(access->hostData, LWIP_ROTATION, access->time, rotation);
+    access->getParam(LWIP_ROTATION, access->time, rotation);
     LWDVector a = {0, 0, 0}, b = {0, 0, 0};
     if (items && items->param) {
         if (s.sourceA) items->param(s.sourceA, LWIP_ROTATION, access->time, a);
@@ -41,7 +41,7 @@ void evaluateFollower(const FollowerSettings &s, const LWItemInfo3 *items, const
     }
     for (int i = 0; i < 3; ++i)
         if (s.enable[i]) rotation[i] = a[i] * s.factorsA[i] + b[i] * s.factorsB[i];
-    access->setParam(access->hostData, LWIP_ROTATION, rotation);
+    access->setParam(LWIP_ROTATION, rotation);
 }
 
 namespace {

@@ -26,16 +26,16 @@ struct FollowerSettings {
 };
 
 struct FollowerServices {
-    GlobalFunc global = nullptr;
+    GlobalFunc *global = nullptr;
     const LWObjectFuncs4 *objects = nullptr;
     const LWItemInfo3 *items = nullptr;
-    LWInstUpdate update = nullptr;
+    LWInstUpdate *update = nullptr;
     const LWPanelFuncs *panels = nullptr;
 };
 
 // Binds "Scene Objects 4", "LW Item Info 3", "Instance Update" and "LWPanelServices";
 // returns kEverythingOk, or kBadGlobal with the first missing name.
-int bindFollowerServices(GlobalFunc global, FollowerServices &out, const char **missing);
+int bindFollowerServices(GlobalFunc *global, FollowerServices &out, const char **missing);
 
 // Panel handles, created on the first open.
 struct FollowerPanel {

@@ -4,7 +4,7 @@
 
 namespace bonewright {
 
-int bindRigServices(GlobalFunc global, RigServices &out, const char **missing) {
+int bindRigServices(GlobalFunc *global, RigServices &out, const char **missing) {
     out = RigServices{};
     out.global = global;
     if (missing) *missing = nullptr;
@@ -30,43 +30,43 @@ int bindRigServices(GlobalFunc global, RigServices &out, const char **missing) {
     return status;
 }
 
-void reportFailure(GlobalFunc global, int code, const char *detail) {
+void reportFailure(GlobalFunc *global, int code, const char *detail) {
     if (!global) return;
     auto *msg = static_cast<const LWMessageFuncs2 *>(global(LWMESSAGEFUNCS2_GLOBAL, GFUSE_TRANSIENT));
     if (msg && msg->error) msg->error(errorText(code), detail);
 }
 
-const LWInterfaceInfo3 *interfaceInfo(GlobalFunc global) {
+const LWInterfaceInfo3 *interfaceInfo(GlobalFunc *global) {
     return global ? static_cast<const LWInterfaceInfo3 *>(global(LWINTERFACEINFO3_GLOBAL, GFUSE_TRANSIENT))
                   : nullptr;
 }
 
-bool parentInPlaceOn(GlobalFunc global) {
+bool parentInPlaceOn(GlobalFunc *global) {
     const LWInterfaceInfo3 *ui = interfaceInfo(global);
     return ui && (ui->generalFlags & LWGENF_PARENTINPLACE) != 0;
 }
 
-bool itemLocked(GlobalFunc global, LWItemID item) {
+bool itemLocked(GlobalFunc *global, LWItemID item) {
     const LWInterfaceInfo3 *ui = interfaceInfo(global);
     return ui && ui->itemFlags && (ui->itemFlags(item) & LWITEMF_LOCKED) != 0;
 }
 
-unsigned moveLocks(GlobalFunc global, LWItemID item) {
-    const LWInterfaceInfo3 *ui = interfaceInfo(global);
-    return ui && ui->moveLocks ? ui->moveLocks(item) & 7u : 0u;
+// The interface's channel locks are item info: its axis locks of position and rotation.
+unsigned axisLocks(GlobalFunc *global, LWItemID item, LWItemParam param) {
+    const auto *items = global ? static_cast<const LWItemInfo3 *>(global(LWITEMINFO3_GLOBAL, GFUSE_TRANSIENT)) : nullptr;
+    return items && items->axisLocks ? items->axisLocks(item, param) & 7u : 0u;
 }
 
-unsigned rotateLocks(GlobalFunc global, LWItemID item) {
-    const LWInterfaceInfo3 *ui = interfaceInfo(global);
-    return ui && ui->rotateLocks ? ui->rotateLocks(item) & 7u : 0u;
-}
+unsigned moveLocks(GlobalFunc *global, LWItemID item) { return axisLocks(global, item, LWIP_POSITION); }
 
-int itemVisibility(GlobalFunc global, LWItemID item) {
+unsigned rotateLocks(GlobalFunc *global, LWItemID item) { return axisLocks(global, item, LWIP_ROTATION); }
+
+int itemVisibility(GlobalFunc *global, LWItemID item) {
     const LWInterfaceInfo3 *ui = interfaceInfo(global);
     return ui && ui->itemVis ? ui->itemVis(item) : 1;
 }
 
-LWItemID firstSelected(GlobalFunc global) {
+LWItemID firstSelected(GlobalFunc *global) {
     const LWInterfaceInfo3 *ui = interfaceInfo(global);
     return ui && ui->selItems ? ui->selItems[0] : LWITEM_NULL;
 }

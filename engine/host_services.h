@@ -8,7 +8,7 @@
 namespace vantrix {
 
 struct HostServices {
-    GlobalFunc global = nullptr;                      // the host's global lookup
+    GlobalFunc *global = nullptr;                      // the host's global lookup
     int hostVersion = 0;                              // interface version of the activation
     const LWItemInfo *itemInfo = nullptr;             // "LW Item Info 2"
     const LWObjectInfo *objectInfo = nullptr;         // "LW Object Info 3"

@@ -45,15 +45,20 @@ int activateExpressEval(int version, GlobalFunc, void *local, void *) {
 void *startup() { return &evalFuncs; }
 void shutdown(void *) {}
 
+ServerTagInfo tags[] = {
+    {"ExpressEval", SRVTAG_USERNAME | LANGID_USENGLISH},
+    {nullptr, 0},
+};
+
 ServerRecord servers[] = {
-    {LWGLOBALSERVICE_CLASS, EXPRESSEVAL_GLOBAL, activateExpressEval},
-    {nullptr, nullptr, nullptr},
+    {LWGLOBALSERVICE_CLASS, EXPRESSEVAL_GLOBAL, activateExpressEval, tags},
+    {nullptr, nullptr, nullptr, nullptr},
 };
 
 }  // namespace
 
 extern "C" {
 LW_MODULE_EXPORT ModuleDescriptor _mod_descrip = {
-    LWMODULE_SYNC, 1, 0, startup, shutdown, servers,
+    MOD_SYSSYNC, MOD_SYSVER, MOD_MACHINE, startup, shutdown, servers,
 };
 }

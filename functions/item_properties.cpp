@@ -34,7 +34,7 @@ int evaluateLight(ModuleState &state, CallSlot &slot, ExprInstance &inst, TextSp
     if (which < 2) {
         // The host gives the cone in degrees; a text in radians gets radians.
         double cone = 0.0, edge = 0.0;
-        if (lights && lights->coneAngles) lights->coneAngles(item, time, &cone, &edge);
+        if (lights && lights->coneAngles) lights->coneAngles(item, &cone, &edge);
         value = which == 0 ? cone : edge;
         if (!usesDegrees(inst)) value = degreesToRadians(value);
     } else {

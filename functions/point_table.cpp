@@ -9,7 +9,7 @@ namespace {
 
 void destroyPointTable(SlotResource *self) { delete static_cast<PointTable *>(self); }
 
-int appendPoint(void *data, LWPntID point) {
+size_t appendPoint(void *data, LWPntID point) {
     auto *table = static_cast<PointTable *>(data);
     table->points.push_back(PointEntry{point, {}});
     return 0;

@@ -12,7 +12,7 @@ namespace {
 constexpr double kRadiansToDegrees = 360.0 * 0.15915494309189535;
 
 void setChannelValue(const LWChannelAccess *access, double value) {
-    if (access->setChannel) access->setChannel(access->hostData, access->chan, value);
+    if (access->setChannel) access->setChannel(access->chan, value);
 }
 
 // Caches are bypassed for as long as it lives.

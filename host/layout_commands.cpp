@@ -6,7 +6,7 @@ namespace vantrix {
 
 namespace {
 
-void showInfo(GlobalFunc global, const char *line1, const char *line2) {
+void showInfo(GlobalFunc *global, const char *line1, const char *line2) {
     if (!global) return;
     const auto *messages = static_cast<const LWMessageFuncs *>(global(LWMESSAGEFUNCS_GLOBAL, GFUSE_TRANSIENT));
     if (messages && messages->info) messages->info(line1, line2);
@@ -25,42 +25,42 @@ int openFirstOfKind(ModuleState &state, InstanceKind kind, int missing) {
 
 }  // namespace
 
-int enableVantrix(ModuleState &state, GlobalFunc global) {
+int enableVantrix(ModuleState &state, GlobalFunc *global) {
     state.enabled = 1;
     showInfo(global, "Vantrix is now Enabled!", "Enjoy your Journey!");
     return AFUNC_OK;
 }
 
-int disableVantrix(ModuleState &state, GlobalFunc global) {
+int disableVantrix(ModuleState &state, GlobalFunc *global) {
     showInfo(global, "Vantrix is now Disabled", "Enjoy your Stop-over!");
     state.enabled = 0;
     return AFUNC_OK;
 }
 
-int restartErrors(ModuleState &state, GlobalFunc) {
+int restartErrors(ModuleState &state, GlobalFunc *) {
     state.reportErrors = 1;
     return AFUNC_OK;
 }
 
-int makeInteractive(ModuleState &state, GlobalFunc global) {
+int makeInteractive(ModuleState &state, GlobalFunc *global) {
     state.interactive = 1;
     showInfo(global, "Vantrix is now in Interactive Mode", nullptr);
     return AFUNC_OK;
 }
 
-int makeNotInteractive(ModuleState &state, GlobalFunc global) {
+int makeNotInteractive(ModuleState &state, GlobalFunc *global) {
     showInfo(global, "Vantrix is now in NON-Interactive Mode", nullptr);
     state.interactive = 0;
     return AFUNC_OK;
 }
 
-int globalMotionAccess(ModuleState &state, GlobalFunc) { return openFirstOfKind(state, InstanceKind::Motion, AFUNC_OK); }
+int globalMotionAccess(ModuleState &state, GlobalFunc *) { return openFirstOfKind(state, InstanceKind::Motion, AFUNC_OK); }
 
-int globalMorphAccess(ModuleState &state, GlobalFunc) {
+int globalMorphAccess(ModuleState &state, GlobalFunc *) {
     return openFirstOfKind(state, InstanceKind::Morph, AFUNC_BADVERSION);
 }
 
-int globalChannelAccess(ModuleState &state, GlobalFunc) {
+int globalChannelAccess(ModuleState &state, GlobalFunc *) {
     return openFirstOfKind(state, InstanceKind::Channel, AFUNC_BADGLOBAL);
 }
 

@@ -17,7 +17,7 @@ constexpr const char *kNoEvaluator2 = "Please install the plugin 'Equation.p'";
 constexpr int kLowestHostVersion = 4;
 
 template <class T>
-const T *lookup(GlobalFunc global, const char *name, int mode = GFUSE_TRANSIENT) {
+const T *lookup(GlobalFunc *global, const char *name, int mode = GFUSE_TRANSIENT) {
     return static_cast<const T *>(global(name, mode));
 }
 
@@ -155,7 +155,7 @@ enum class Binding { Motion, Channel, Morph };
 
 // Steps shared by the handler activations; the motion handler acquires "ExpressEval", the
 // others look it up transiently. The morph handler binds fewer services and reports nothing.
-int bindHandlerServices(int version, GlobalFunc global, Binding binding) {
+int bindHandlerServices(int version, GlobalFunc *global, Binding binding) {
     const int evaluatorMode = binding == Binding::Motion ? GFUSE_ACQUIRE : GFUSE_TRANSIENT;
     const bool morph = binding == Binding::Morph;
     ModuleState &state = moduleState();
@@ -193,7 +193,7 @@ int bindHandlerServices(int version, GlobalFunc global, Binding binding) {
     return AFUNC_OK;
 }
 
-int activateMotionHandlerImpl(int version, GlobalFunc global, void *local) {
+int activateMotionHandlerImpl(int version, GlobalFunc *global, void *local) {
     const int status = bindHandlerServices(version, global, Binding::Motion);
     if (status != AFUNC_OK) return status;
     auto *handler = static_cast<LWItemMotionHandler *>(local);
@@ -221,7 +221,7 @@ int activateMorphHandlerImpl(int version, GlobalFunc global, void *local) {
     auto *handler = static_cast<LWDisplacementHandler *>(local);
     if (!handler || !handler->inst) return AFUNC_BADLOCAL;
     fillInstanceFuncs<InstanceKind::Morph>(version, *handler->inst, handler->item, morphDescribe);
-    handler->newTime = morphNewTimeEntry;
+    if (handler->rend) handler->rend->newTime = morphNewTimeEntry;
     handler->evaluate = morphEvaluateEntry;
     handler->flags = morphFlagsEntry;
     return AFUNC_OK;
@@ -239,7 +239,7 @@ void *startup() noexcept {
 
 void shutdown(void *) noexcept {}
 
-int motionHandlerEntry(int version, GlobalFunc global, void *local, void *serverData) noexcept {
+int motionHandlerEntry(int version, GlobalFunc *global, void *local, void *serverData) noexcept {
     try {
         return activateMotionHandler(version, global, local, serverData);
     } catch (...) {
@@ -247,7 +247,7 @@ int motionHandlerEntry(int version, GlobalFunc global, void *local, void *server
     }
 }
 
-int channelHandlerEntry(int version, GlobalFunc global, void *local, void *) noexcept {
+int channelHandlerEntry(int version, GlobalFunc *global, void *local, void *) noexcept {
     try {
         return activateChannelHandlerImpl(version, global, local);
     } catch (...) {
@@ -255,7 +255,7 @@ int channelHandlerEntry(int version, GlobalFunc global, void *local, void *) noe
     }
 }
 
-int morphHandlerEntry(int version, GlobalFunc global, void *local, void *) noexcept {
+int morphHandlerEntry(int version, GlobalFunc *global, void *local, void *) noexcept {
     try {
         return activateMorphHandlerImpl(version, global, local);
     } catch (...) {
@@ -263,8 +263,9 @@ int morphHandlerEntry(int version, GlobalFunc global, void *local, void *) noexc
     }
 }
 
-// The three interface classes share one activation: the instance is the local record.
-int interfaceEntry(int version, GlobalFunc global, void *local, void *serverData) noexcept {
+// The three interface classes share one activation: the host's interface record names the
+// instance.
+int interfaceEntry(int version, GlobalFunc *global, void *local, void *serverData) noexcept {
     try {
         return activateInterface(version, global, local, serverData);
     } catch (...) {
@@ -272,8 +273,8 @@ int interfaceEntry(int version, GlobalFunc global, void *local, void *serverData
     }
 }
 
-template <int (*command)(ModuleState &, GlobalFunc)>
-int genericEntry(int, GlobalFunc global, void *, void *) noexcept {
+template <int (*command)(ModuleState &, GlobalFunc *)>
+int genericEntry(int, GlobalFunc *global, void *, void *) noexcept {
     try {
         return command(moduleState(), global);
     } catch (...) {
@@ -283,22 +284,34 @@ int genericEntry(int, GlobalFunc global, void *, void *) noexcept {
 
 // Servers of the module, in the order the host lists them. The commands of the freeze tool and
 // the scene tools join this table as they are built.
+ServerTagInfo gVantrixTags[] = {
+    {"Vantrix", SRVTAG_USERNAME | LANGID_USENGLISH},
+    {nullptr, 0},
+};
+ServerTagInfo gChannelerTags[] = {
+    {"Vtx_Channeler", SRVTAG_USERNAME | LANGID_USENGLISH},
+    {nullptr, 0},
+};
+ServerTagInfo gMorphTags[] = {
+    {"Vantrix_Morph", SRVTAG_USERNAME | LANGID_USENGLISH},
+    {nullptr, 0},
+};
 ServerRecord gServers[] = {
-    {LWITEMMOTION_HCLASS, "Vantrix", motionHandlerEntry},
-    {LWITEMMOTION_ICLASS, "Vantrix", interfaceEntry},
-    {LWCHANNEL_HCLASS, "Vtx_Channeler", channelHandlerEntry},
-    {LWCHANNEL_ICLASS, "Vtx_Channeler", interfaceEntry},
-    {LWLAYOUTGENERIC_CLASS, "*VTX:Enable_Vantrix", genericEntry<enableVantrix>},
-    {LWLAYOUTGENERIC_CLASS, "*VTX:Disable_Vantrix", genericEntry<disableVantrix>},
-    {LWLAYOUTGENERIC_CLASS, "*VTX:Restart_Vtx_Errors", genericEntry<restartErrors>},
-    {LWLAYOUTGENERIC_CLASS, "*VTX:Make_Vtx_Interactive", genericEntry<makeInteractive>},
-    {LWLAYOUTGENERIC_CLASS, "*VTX:Make_Vtx_Not_Interactive", genericEntry<makeNotInteractive>},
-    {LWLAYOUTGENERIC_CLASS, "*VTX:Global_Motion_Access", genericEntry<globalMotionAccess>},
-    {LWLAYOUTGENERIC_CLASS, "*VTX:Global_Morph_Access", genericEntry<globalMorphAccess>},
-    {LWLAYOUTGENERIC_CLASS, "*VTX:Global_Channl_Access", genericEntry<globalChannelAccess>},
-    {LWDISPLACEMENT_HCLASS, "Vantrix_Morph", morphHandlerEntry},
-    {LWDISPLACEMENT_ICLASS, "Vantrix_Morph", interfaceEntry},
-    {nullptr, nullptr, nullptr},
+    {LWITEMMOTION_HCLASS, "Vantrix", motionHandlerEntry, gVantrixTags},
+    {LWITEMMOTION_ICLASS, "Vantrix", interfaceEntry, gVantrixTags},
+    {LWCHANNEL_HCLASS, "Vtx_Channeler", channelHandlerEntry, gChannelerTags},
+    {LWCHANNEL_ICLASS, "Vtx_Channeler", interfaceEntry, gChannelerTags},
+    {LWLAYOUTGENERIC_CLASS, "*VTX:Enable_Vantrix", genericEntry<enableVantrix>, nullptr},
+    {LWLAYOUTGENERIC_CLASS, "*VTX:Disable_Vantrix", genericEntry<disableVantrix>, nullptr},
+    {LWLAYOUTGENERIC_CLASS, "*VTX:Restart_Vtx_Errors", genericEntry<restartErrors>, nullptr},
+    {LWLAYOUTGENERIC_CLASS, "*VTX:Make_Vtx_Interactive", genericEntry<makeInteractive>, nullptr},
+    {LWLAYOUTGENERIC_CLASS, "*VTX:Make_Vtx_Not_Interactive", genericEntry<makeNotInteractive>, nullptr},
+    {LWLAYOUTGENERIC_CLASS, "*VTX:Global_Motion_Access", genericEntry<globalMotionAccess>, nullptr},
+    {LWLAYOUTGENERIC_CLASS, "*VTX:Global_Morph_Access", genericEntry<globalMorphAccess>, nullptr},
+    {LWLAYOUTGENERIC_CLASS, "*VTX:Global_Channl_Access", genericEntry<globalChannelAccess>, nullptr},
+    {LWDISPLACEMENT_HCLASS, "Vantrix_Morph", morphHandlerEntry, gMorphTags},
+    {LWDISPLACEMENT_ICLASS, "Vantrix_Morph", interfaceEntry, gMorphTags},
+    {nullptr, nullptr, nullptr, nullptr},
 };
 
 }  // namespace
@@ -313,7 +326,7 @@ HostAdapterState &adapterState() {
     return state;
 }
 
-int activateMotionHandler(int version, GlobalFunc global, void *local, void *) {
+int activateMotionHandler(int version, GlobalFunc *global, void *local, void *) {
     return activateMotionHandlerImpl(version, global, local);
 }
 
@@ -349,19 +362,27 @@ void prepareInterface(ModuleState &state, ExprInstance &inst) {
     }
 }
 
-int activateInterface(int, GlobalFunc, void *local, void *) {
-    auto *inst = static_cast<ExprInstance *>(local);
-    if (!inst) return AFUNC_BADLOCAL;
+// Opens the editor on the instance; until the editor is built the interface shows nothing.
+LWError openEditor(LWInstance) noexcept { return nullptr; }
+
+int activateInterface(int, GlobalFunc *, void *local, void *) {
+    auto *ui = static_cast<LWInterface *>(local);
+    if (!ui || !ui->inst) return AFUNC_BADLOCAL;
+    auto *inst = static_cast<ExprInstance *>(ui->inst);
     ModuleState &state = moduleState();
     bool known = false;
     for (ExprInstance *i = state.instances; i && !known; i = i->next) known = i == inst;
     if (!known) return AFUNC_BADLOCAL;
-    return openInterface(state, *inst);
+    prepareInterface(state, *inst);
+    ui->panel = nullptr;
+    ui->options = openEditor;
+    ui->command = nullptr;
+    return AFUNC_OK;
 }
 
 int openInterface(ModuleState &state, ExprInstance &inst) {
     prepareInterface(state, inst);
-    // The instance editor opens here once it is built.
+    openEditor(&inst);
     return AFUNC_OK;
 }
 
@@ -369,6 +390,6 @@ int openInterface(ModuleState &state, ExprInstance &inst) {
 
 extern "C" {
 LW_MODULE_EXPORT ModuleDescriptor _mod_descrip = {
-    LWMODULE_SYNC, 3, 0x300, vantrix::startup, vantrix::shutdown, vantrix::gServers,
+    MOD_SYSSYNC, MOD_SYSVER, MOD_MACHINE, vantrix::startup, vantrix::shutdown, vantrix::gServers,
 };
 }

@@ -11,16 +11,16 @@ namespace {
 
 void setMotion(const LWItemMotionAccess *access, const ExprInstance &inst) {
     if (!access->setParam) return;
-    access->setParam(access->hostData, LWIP_POSITION, &inst.channelValues[CH_X]);
-    access->setParam(access->hostData, LWIP_ROTATION, &inst.channelValues[CH_H]);
-    access->setParam(access->hostData, LWIP_SCALING, &inst.channelValues[CH_XS]);
+    access->setParam(LWIP_POSITION, &inst.channelValues[CH_X]);
+    access->setParam(LWIP_ROTATION, &inst.channelValues[CH_H]);
+    access->setParam(LWIP_SCALING, &inst.channelValues[CH_XS]);
 }
 
 void readHostValues(const LWItemMotionAccess *access, double time, ExprInstance &inst) {
     if (access->getParam) {
-        access->getParam(access->hostData, LWIP_POSITION, time, &inst.hostValues[CH_X]);
-        access->getParam(access->hostData, LWIP_ROTATION, time, &inst.hostValues[CH_H]);
-        access->getParam(access->hostData, LWIP_SCALING, time, &inst.hostValues[CH_XS]);
+        access->getParam(LWIP_POSITION, time, &inst.hostValues[CH_X]);
+        access->getParam(LWIP_ROTATION, time, &inst.hostValues[CH_H]);
+        access->getParam(LWIP_SCALING, time, &inst.hostValues[CH_XS]);
     }
     for (int k = 0; k < kChannelCount; ++k) inst.channelValues[k] = inst.hostValues[k];
 }

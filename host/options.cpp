@@ -60,9 +60,9 @@ void writeAtomically(const std::string &path, const std::string &text) {
 
 }  // namespace
 
-std::string optionsPath(GlobalFunc global) {
+std::string optionsPath(GlobalFunc *global) {
     if (!global) return {};
-    const auto dirInfo = reinterpret_cast<LWDirInfoFunc>(global(LWDIRINFO_GLOBAL, GFUSE_TRANSIENT));
+    const auto dirInfo = reinterpret_cast<LWDirInfoFunc *>(global(LWDIRINFOFUNC_GLOBAL, GFUSE_TRANSIENT));
     const char *install = dirInfo ? dirInfo("Install") : nullptr;
     if (!install || !*install) return {};
     std::string path(install);
@@ -92,6 +92,6 @@ void readOptionsFile(ModuleOptions &options, const std::string &path) {
     if (before != text) writeAtomically(path, text);
 }
 
-void readOptions(ModuleState &state, GlobalFunc global) { readOptionsFile(state.options, optionsPath(global)); }
+void readOptions(ModuleState &state, GlobalFunc *global) { readOptionsFile(state.options, optionsPath(global)); }
 
 }  // namespace vantrix

@@ -48,18 +48,18 @@ inline constexpr int kBinaryRecordSize = 1024;
 
 inline constexpr const char *kOptionsFileName = "vtxopts.cfg";
 // The host's "Install" folder joined with the file name; empty without "Directory Info".
-std::string optionsPath(GlobalFunc global);
+std::string optionsPath(GlobalFunc *global);
 // Reads the file at `path` into the options (missing values keep theirs) and writes it anew
 // in the current format, atomically; a file that cannot be read or written is left alone.
 void readOptionsFile(ModuleOptions &options, const std::string &path);
 // readOptionsFile on optionsPath.
-void readOptions(ModuleState &state, GlobalFunc global);
+void readOptions(ModuleState &state, GlobalFunc *global);
 
 // ---- Activation ---------------------------------------------------------------------------
 
-int activateMotionHandler(int version, GlobalFunc global, void *local, void *serverData);
+int activateMotionHandler(int version, GlobalFunc *global, void *local, void *serverData);
 // The interface classes of the three handler kinds: the local record is the instance.
-int activateInterface(int version, GlobalFunc global, void *local, void *serverData);
+int activateInterface(int version, GlobalFunc *global, void *local, void *serverData);
 // The bookkeeping of an interface activation on `inst` before the editor opens.
 void prepareInterface(ModuleState &state, ExprInstance &inst);
 
@@ -87,14 +87,14 @@ const char *describeMorph();
 // ---- Layout commands ----------------------------------------------------------------------
 
 // Each returns the status the host receives; messages go through "Info Messages".
-int enableVantrix(ModuleState &state, GlobalFunc global);
-int disableVantrix(ModuleState &state, GlobalFunc global);
-int restartErrors(ModuleState &state, GlobalFunc global);
-int makeInteractive(ModuleState &state, GlobalFunc global);
-int makeNotInteractive(ModuleState &state, GlobalFunc global);
-int globalMotionAccess(ModuleState &state, GlobalFunc global);
-int globalMorphAccess(ModuleState &state, GlobalFunc global);
-int globalChannelAccess(ModuleState &state, GlobalFunc global);
+int enableVantrix(ModuleState &state, GlobalFunc *global);
+int disableVantrix(ModuleState &state, GlobalFunc *global);
+int restartErrors(ModuleState &state, GlobalFunc *global);
+int makeInteractive(ModuleState &state, GlobalFunc *global);
+int makeNotInteractive(ModuleState &state, GlobalFunc *global);
+int globalMotionAccess(ModuleState &state, GlobalFunc *global);
+int globalMorphAccess(ModuleState &state, GlobalFunc *global);
+int globalChannelAccess(ModuleState &state, GlobalFunc *global);
 // Brings `inst` to the head of the list with the interface's bookkeeping and opens the editor.
 int openInterface(ModuleState &state, ExprInstance &inst);
 

@@ -2,12 +2,14 @@
 #ifndef LWHOST_HANDLER_H
 #define LWHOST_HANDLER_H
 
+#include "lwhost/dyna.h"
+#include "lwhost/meshes.h"
 #include "lwhost/state.h"
 #include "lwhost/types.h"
 
 /* Instance life, common to every handler class. */
 typedef struct st_LWInstanceFuncs {
-    void *priv;                                                   /* server data, passed to create */
+    void *priv;                                                    /* server data, passed to create */
     LWInstance (*create)(void *priv, void *context, LWError *err); /* context: the item or channel */
     void (*destroy)(LWInstance inst);
     LWError (*copy)(LWInstance to, LWInstance from);
@@ -16,20 +18,30 @@ typedef struct st_LWInstanceFuncs {
     const char *(*descln)(LWInstance inst);                        /* one-line description */
 } LWInstanceFuncs;
 
-/* Item dependencies: items the instance reads, and renumbering after the scene changed. */
+/* Item dependencies: items the instance reads, and renumbering after the scene changed.
+   (Hosts of version 8.2 and later read a third entry, changeName, which these classes at
+   their version 4 do not have.) */
 typedef struct st_LWItemFuncs {
     const LWItemID *(*useItems)(LWInstance inst);                /* 0-terminated, or null */
     void (*changeID)(LWInstance inst, const LWItemID *idList);   /* (old, new) pairs, 0-terminated */
 } LWItemFuncs;
 
-/* Access to the evaluated item's own motion, given to the motion handler's evaluate. */
+/* Render-time calls of the handlers that take part in rendering. */
+typedef struct st_LWRenderFuncs {
+    LWError (*init)(LWInstance inst, int mode);                  /* LWINIT_* */
+    void (*cleanup)(LWInstance inst);
+    LWError (*newTime)(LWInstance inst, LWFrame frame, LWTime t);
+} LWRenderFuncs;
+enum { LWINIT_PREVIEW = 0, LWINIT_RENDER = 1 };
+
+/* The evaluated item's own motion, given to the motion handler's evaluate. The two calls
+   take no context: the host knows which item it is evaluating. */
 typedef struct st_LWItemMotionAccess {
     LWItemID item;
     LWFrame frame;
     LWTime time;
-    void *hostData;                                               /* pass back to get and set */
-    void (*getParam)(void *hostData, LWItemParam param, LWTime t, LWDVector out);
-    void (*setParam)(void *hostData, LWItemParam param, const LWDVector value);
+    void (*getParam)(LWItemParam param, LWTime t, LWDVector out);
+    void (*setParam)(LWItemParam param, const LWDVector value);
 } LWItemMotionAccess;
 
 enum { LWIMF_AFTERIK = 1 << 0 };  /* motion flags: evaluate after inverse kinematics */
@@ -41,16 +53,15 @@ typedef struct st_LWItemMotionHandler {
     unsigned int (*flags)(LWInstance inst);
 } LWItemMotionHandler;
 
-/* Access to one channel's value, given to the channel handler's evaluate. */
+/* One channel's value, given to the channel handler's evaluate. */
 typedef struct st_LWChannelAccess {
     LWChannelID chan;
     LWFrame frame;
     LWTime time;
     double value;                                                 /* incoming value */
-    void *hostData;
-    void (*getChannel)(void *hostData, LWChannelID chan, LWTime t, double *value);
-    void (*setChannel)(void *hostData, LWChannelID chan, double value);
-    const char *(*channelName)(void *hostData, LWChannelID chan);
+    void (*getChannel)(LWChannelID chan, LWTime t, double *value);
+    void (*setChannel)(LWChannelID chan, const double value);
+    const char *(*channelName)(LWChannelID chan);
 } LWChannelAccess;
 
 typedef struct st_LWChannelHandler {
@@ -60,12 +71,12 @@ typedef struct st_LWChannelHandler {
     unsigned int (*flags)(LWInstance inst);
 } LWChannelHandler;
 
-/* One point handed to the displacement handler's evaluate. */
+/* One point handed to the displacement handler's evaluate (version 4: no normal). */
 typedef struct st_LWDisplacementAccess {
     LWDVector oPos;       /* base position of the point */
     LWDVector source;     /* position to change */
     LWPntID point;
-    LWMeshInfoID info;
+    LWMeshInfo *info;
 } LWDisplacementAccess;
 
 enum { LWDMF_WORLD = 1 << 0, LWDMF_BEFOREBONES = 1 << 1 };  /* displacement flags */
@@ -73,18 +84,30 @@ enum { LWDMF_WORLD = 1 << 0, LWDMF_BEFOREBONES = 1 << 1 };  /* displacement flag
 typedef struct st_LWDisplacementHandler {
     LWInstanceFuncs *inst;
     LWItemFuncs *item;
-    LWError (*newTime)(LWInstance inst, LWFrame frame, LWTime t);
+    LWRenderFuncs *rend;
     void (*evaluate)(LWInstance inst, LWDisplacementAccess *access);
     unsigned int (*flags)(LWInstance inst);
 } LWDisplacementHandler;
 
-/* The interface classes are activated with the instance itself as their local record. */
+/* Local record of the interface classes: the instance to edit; the server either names a
+   form panel or fills `options`, which the host calls to open the server's own panel. */
+typedef struct st_LWXPanel *LWXPanelID;
+typedef struct st_LWInterface {
+    LWInstance inst;
+    LWXPanelID panel;
+    LWError (*options)(LWInstance inst);
+    LWError (*command)(LWInstance inst, const char *command);
+} LWInterface;
 
 /* Local record of the LayoutGeneric class. */
 typedef struct st_LWLayoutGeneric {
-    /* Runs one Layout command text; returns 1 when the host accepted it, 0 otherwise. */
+    int (*saveScene)(const char *file);
+    int (*loadScene)(const char *file, const char *name);
+    void *data;                                                   /* pass to the three calls below */
+    LWCommandCode (*lookup)(void *data, const char *cmdName);
+    int (*execute)(void *data, LWCommandCode cmd, int argc, const DynaValue *argv, DynaValue *result);
+    /* Runs one Layout command text; nonzero when the host accepted it. */
     int (*evaluate)(void *data, const char *command);
-    void *data;
 } LWLayoutGeneric;
 
 #endif

@@ -7,7 +7,7 @@
 
 #define LWINSTUPDATE_GLOBAL "Instance Update"
 
-/* The global is this function; className is the handler class, e.g. "ItemMotionHandler". */
-typedef void (*LWInstUpdate)(const char *className, LWInstance inst);
+/* The global is this function (the lookup returns an LWInstUpdate *); className is the handler class, e.g. "ItemMotionHandler". */
+typedef void LWInstUpdate(const char *className, LWInstance inst);
 
 #endif

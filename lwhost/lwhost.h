@@ -3,6 +3,7 @@
 #define LWHOST_LWHOST_H
 
 #include "lwhost/channels.h"
+#include "lwhost/dyna.h"
 #include "lwhost/eval.h"
 #include "lwhost/files.h"
 #include "lwhost/handler.h"

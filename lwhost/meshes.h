@@ -5,11 +5,6 @@
 
 #include "lwhost/types.h"
 
-/* A four-character code as it stands in object files ("TXUV", "FACE", "SURF" ...). */
-typedef uint32_t LWID;
-#define LWID_(a, b, c, d) \
-    ((((uint32_t)(a)) << 24) | (((uint32_t)(b)) << 16) | (((uint32_t)(c)) << 8) | ((uint32_t)(d)))
-
 /* Vertex map types. */
 #define LWVMAP_PICK LWID_('P', 'I', 'C', 'K')
 #define LWVMAP_WGHT LWID_('W', 'G', 'H', 'T')
@@ -34,36 +29,44 @@ typedef uint32_t LWID;
 #define LWPTAG_BONE LWID_('B', 'O', 'N', 'E')   /* skelegon name */
 #define LWPTAG_BNUP LWID_('B', 'N', 'U', 'P')   /* skelegon up vector */
 
-/* Scan callbacks: return 0 to go on, anything else stops the scan and is returned. */
-typedef int LWPntScanFunc(void *data, LWPntID pnt);
-typedef int LWPolScanFunc(void *data, LWPolID pol);
+/* Scan callbacks: return 0 to go on, anything else stops the scan and is returned.
+   (Pointer-sized results: the host's 64-bit interface.) */
+typedef size_t LWPntScanFunc(void *data, LWPntID pnt);
+typedef size_t LWPolScanFunc(void *data, LWPolID pol);
+
+/* Polygon flags (polFlags). */
+enum { EDPF_CCEND = 1 << 2, EDPF_CCSTART = 1 << 3 };
 
 /* One layer of an object. The id is the record: every function takes the record itself.
-   Point and polygon ids stay valid as long as the record. */
+   Point and polygon ids stay valid as long as the record. The record is the one of
+   "Scene Objects 4" and displacement handlers of version 4; the earlier services
+   ("Scene Objects 3", "LW Object Info 3") fill the entries up to pntVPGet. */
 struct st_LWMeshInfo {
     void *priv;                                                             /* host data */
     void (*destroy)(LWMeshInfoID info);                                     /* frees a copy the caller owns */
     int (*numPoints)(LWMeshInfoID info);
     int (*numPolygons)(LWMeshInfoID info);
-    int (*scanPoints)(LWMeshInfoID info, LWPntScanFunc *fn, void *data);    /* in file order */
-    int (*scanPolys)(LWMeshInfoID info, LWPolScanFunc *fn, void *data);     /* in file order */
+    size_t (*scanPoints)(LWMeshInfoID info, LWPntScanFunc *fn, void *data); /* in file order */
+    size_t (*scanPolys)(LWMeshInfoID info, LWPolScanFunc *fn, void *data);  /* in file order */
     void (*pntBasePos)(LWMeshInfoID info, LWPntID pnt, LWFVector pos);
-    /* Vertex maps: look one up by type and name (null when absent), select it for the gets. */
+    void (*pntOtherPos)(LWMeshInfoID info, LWPntID pnt, LWFVector pos);     /* after displacement */
+    /* Vertex maps: look one up by type and name (null when no such map exists), select it
+       for the gets (returns its dimension). */
     void *(*pntVLookup)(LWMeshInfoID info, LWID type, const char *name);
-    int (*pntVSelect)(LWMeshInfoID info, void *vmap);                       /* returns the dimension */
+    int (*pntVSelect)(LWMeshInfoID info, void *vmap);
     /* Point value of the selected map: 1 and the values when the point has one, else 0. */
     int (*pntVGet)(LWMeshInfoID info, LWPntID pnt, float *vector);
-    /* Polygon-specific value of a polygon's vertex in the selected map: 1 and the values
-       when the map holds one for that point of that polygon, else 0 (no fallback). */
-    int (*pntVPGet)(LWMeshInfoID info, LWPntID pnt, LWPolID pol, float *vector);
-    /* Vertex maps of this layer, each type and name once in file order; type 0 counts all. */
-    int (*numVMaps)(LWMeshInfoID info, LWID type);
-    const char *(*vmapName)(LWMeshInfoID info, LWID type, int index);       /* null past the end */
-    LWID (*vmapType)(LWMeshInfoID info, int index);                         /* of the index-th of all maps */
     LWID (*polType)(LWMeshInfoID info, LWPolID pol);                        /* LWPOLTYPE_* */
     int (*polSize)(LWMeshInfoID info, LWPolID pol);                         /* number of vertices */
     LWPntID (*polVertex)(LWMeshInfoID info, LWPolID pol, int vertex);       /* 0-based; null past the end */
     const char *(*polTag)(LWMeshInfoID info, LWPolID pol, LWID tagType);    /* LWPTAG_*; null when untagged */
+    /* Polygon-specific value of a polygon's vertex in the selected map: 1 and the values
+       when the map holds one for that point of that polygon, else 0 (no fallback). */
+    int (*pntVPGet)(LWMeshInfoID info, LWPntID pnt, LWPolID pol, float *vector);
+    unsigned int (*polFlags)(LWMeshInfoID info, LWPolID pol);               /* EDPF_* */
+    /* As pntVGet and pntVPGet, for the map given (a pntVLookup result) instead of the selected one. */
+    int (*pntVIDGet)(LWMeshInfoID info, LWPntID pnt, float *vector, void *vmap);
+    int (*pntVPIDGet)(LWMeshInfoID info, LWPntID pnt, LWPolID pol, float *vector, void *vmap);
 };
 typedef struct st_LWMeshInfo LWMeshInfo;
 

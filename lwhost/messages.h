@@ -23,7 +23,7 @@ typedef struct st_LWMessageFuncs2 {
     void (*warning)(const char *line1, const char *line2);
     int (*okCancel)(const char *title, const char *line1, const char *line2);     /* 1 OK, 0 cancel */
     int (*yesNo)(const char *title, const char *line1, const char *line2);        /* 1 yes, 0 no */
-    int (*yesNoCancel)(const char *title, const char *line1, const char *line2);  /* 2 yes, 1 no, 0 cancel */
+    int (*yesNoCan)(const char *title, const char *line1, const char *line2);     /* 2 yes, 1 no, 0 cancel */
     int (*yesNoAll)(const char *title, const char *line1, const char *line2);     /* 3 all, 2 yes, 1 no, 0 cancel */
 } LWMessageFuncs2;
 

@@ -11,8 +11,11 @@
 #define LWHOST_EXTERN_C
 #endif
 
-/* Opaque identifiers handed out by the host. Item ids carry the item type in the
-   top hex digit (1 object, 2 light, 3 camera, 4 bone) and the index below it. */
+/* Opaque identifiers handed out by the host. The host declares most of them as plain void
+   pointers; each is a distinct pointer to an incomplete struct here, which has the same size
+   and is passed the same way, so that mixing up two kinds of id fails to compile. Item ids
+   carry the item type in the top hex digit (1 object, 2 light, 3 camera, 4 bone) and the
+   index below it. */
 typedef struct st_LWItem *LWItemID;
 typedef struct st_LWChannel *LWChannelID;
 typedef struct st_LWChanGroup *LWChanGroupID;
@@ -21,6 +24,8 @@ typedef struct st_LWMeshInfo *LWMeshInfoID;
 typedef struct st_LWPoint *LWPntID;
 typedef struct st_LWPolygon *LWPolID;
 typedef struct st_LWTexture *LWTextureID;
+typedef struct st_LWImage *LWImageID;
+typedef struct st_LWPixmap *LWPixmapID;
 #define LWITEM_NULL ((LWItemID)0)
 
 typedef void *LWInstance;     /* a server's own instance data */
@@ -29,6 +34,14 @@ typedef double LWTime;        /* seconds */
 typedef int LWFrame;
 typedef double LWDVector[3];
 typedef float LWFVector[3];
+typedef float LWFMatrix3[3][3];
+typedef double LWDMatrix4[4][4];
+typedef int LWCommandCode;    /* a Layout command looked up by name */
+
+/* A four-character code as it stands in object files ("TXUV", "FACE", "SURF" ...). */
+typedef unsigned int LWID;
+#define LWID_(a, b, c, d) \
+    ((((unsigned int)(a)) << 24) | (((unsigned int)(b)) << 16) | (((unsigned int)(c)) << 8) | ((unsigned int)(d)))
 
 /* Item types as "LW Item Info" reports them. */
 typedef int LWItemType;

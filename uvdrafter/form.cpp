@@ -1,6 +1,7 @@
 // The form "UV Drafter Options": every option, the file name, "Save as" and "Generate".
 #include "uvdrafter/module_state.h"
 
+#include <cstring>
 #include <vector>
 
 namespace uvdrafter {
@@ -33,54 +34,65 @@ std::vector<const char *> itemList(const std::vector<std::string> &names) {
     return items;
 }
 
-ModuleState &stateOf(void *userData) { return *static_cast<ModuleState *>(userData); }
+// The form's values go through formSet and formGet, typed by each control's class.
+void setInt(const ModuleState &s, unsigned int cid, int value) { s.host.xpanel->formSet(s.form, cid, &value); }
+void setColour(const ModuleState &s, unsigned int cid, Rgb colour) {
+    double rgb[3];
+    colourToPanel(colour, rgb);
+    s.host.xpanel->formSet(s.form, cid, rgb);
+}
+void setText(const ModuleState &s, unsigned int cid, const std::string &text) {
+    s.host.xpanel->formSet(s.form, cid, const_cast<char *>(text.c_str()));  // the host copies it
+}
+int getInt(const ModuleState &s, unsigned int cid) {
+    const void *v = s.host.xpanel->formGet(s.form, cid);
+    return v ? *static_cast<const int *>(v) : 0;
+}
+Rgb getColour(const ModuleState &s, unsigned int cid) {
+    const void *v = s.host.xpanel->formGet(s.form, cid);
+    double rgb[3] = {0, 0, 0};
+    if (v) std::memcpy(rgb, v, sizeof rgb);
+    return colourFromPanel(rgb);
+}
 
 void showOptions(ModuleState &s) {
-    const LWXPanelFuncs *xp = s.host.xpanel;
     const Options &o = s.options;
-    double rgb[3];
-    xp->setInt(s.form, kUVMap, o.uvMap);
-    xp->setInt(s.form, kSelection, o.selection);
-    xp->setInt(s.form, kSurface, o.surface);
-    xp->setInt(s.form, kResolution, o.resolution);
-    xp->setInt(s.form, kWrap, o.wrap ? 1 : 0);
-    xp->setInt(s.form, kMarkVertices, o.markVertices ? 1 : 0);
-    colourToPanel(o.background, rgb);
-    xp->setVec(s.form, kBackground, rgb);
-    colourToPanel(o.foreground, rgb);
-    xp->setVec(s.form, kForeground, rgb);
-    colourToPanel(o.vertex, rgb);
-    xp->setVec(s.form, kVertices, rgb);
-    xp->setInt(s.form, kImageType, o.imageType);
-    xp->setText(s.form, kFilename, imagePath(o.directory, o.fileName).c_str());
+    setInt(s, kUVMap, o.uvMap);
+    setInt(s, kSelection, o.selection);
+    setInt(s, kSurface, o.surface);
+    setInt(s, kResolution, o.resolution);
+    setInt(s, kWrap, o.wrap ? 1 : 0);
+    setInt(s, kMarkVertices, o.markVertices ? 1 : 0);
+    setColour(s, kBackground, o.background);
+    setColour(s, kForeground, o.foreground);
+    setColour(s, kVertices, o.vertex);
+    setInt(s, kImageType, o.imageType);
+    setText(s, kFilename, imagePath(o.directory, o.fileName));
 }
 
 // Step 1 of Generate: every option control, over the options kept so far.
 Options readOptions(const ModuleState &s) {
-    const LWXPanelFuncs *xp = s.host.xpanel;
     Options o = s.options;
-    double rgb[3];
-    o.uvMap = xp->getInt(s.form, kUVMap);
-    o.selection = xp->getInt(s.form, kSelection);
-    o.surface = xp->getInt(s.form, kSurface);
-    o.resolution = xp->getInt(s.form, kResolution);
-    o.wrap = xp->getInt(s.form, kWrap) != 0;
-    o.markVertices = xp->getInt(s.form, kMarkVertices) != 0;
-    xp->getVec(s.form, kBackground, rgb);
-    o.background = colourFromPanel(rgb);
-    xp->getVec(s.form, kForeground, rgb);
-    o.foreground = colourFromPanel(rgb);
-    xp->getVec(s.form, kVertices, rgb);
-    o.vertex = colourFromPanel(rgb);
-    o.imageType = xp->getInt(s.form, kImageType);
+    o.uvMap = getInt(s, kUVMap);
+    o.selection = getInt(s, kSelection);
+    o.surface = getInt(s, kSurface);
+    o.resolution = getInt(s, kResolution);
+    o.wrap = getInt(s, kWrap) != 0;
+    o.markVertices = getInt(s, kMarkVertices) != 0;
+    o.background = getColour(s, kBackground);
+    o.foreground = getColour(s, kForeground);
+    o.vertex = getColour(s, kVertices);
+    o.imageType = getInt(s, kImageType);
     return o;
 }
 
 void saveAs(ModuleState &s) {
     Options &o = s.options;
-    std::vector<char> path(kPathCapacity, '\0'), name(kNameCapacity, '\0'), full(kPathCapacity + kNameCapacity, '\0');
+    // The host's three buffers are of one size: room for a directory and a name joined.
+    constexpr size_t kBufLen = kPathCapacity + kNameCapacity;
+    std::vector<char> path(kBufLen, '\0'), name(kBufLen, '\0'), full(kBufLen, '\0');
     // A directory or name too long for the request cannot be handed to it.
-    if (o.directory.size() >= path.size() || o.fileName.size() >= name.size()) {
+    if (o.directory.size() >= kPathCapacity || o.fileName.size() >= kNameCapacity) {
         showError(s, "Unable to select file to save image");
         return;
     }
@@ -93,9 +105,7 @@ void saveAs(ModuleState &s) {
     request.path = path.data();
     request.baseName = name.data();
     request.fullName = full.data();
-    request.pathLen = int(path.size());
-    request.baseNameLen = int(name.size());
-    request.fullNameLen = int(full.size());
+    request.bufLen = int(kBufLen);
     request.result = FREQ_FAILED;
     if (s.host.fileRequest(LWFILEREQ_VERSION, &request) != AFUNC_OK || request.result == FREQ_FAILED) {
         showError(s, "Unable to select file to save image");
@@ -105,22 +115,27 @@ void saveAs(ModuleState &s) {
     o.directory = path.data();
     o.fileName = name.data();
     o.overwriteConfirmed = false;  // a new file: its overwrite is asked anew
-    s.host.xpanel->setText(s.form, kFilename, imagePath(o.directory, o.fileName).c_str());
+    setText(s, kFilename, imagePath(o.directory, o.fileName));
 }
 
 // The host calls the buttons from inside post(): nothing may unwind into it. Only memory can
 // run out here, and then the press does nothing.
-void onSaveAs(LWXPanelID, unsigned int, void *userData) {
+// The form's own data is the module state (set in runForm).
+ModuleState *stateOf(LWXPanelID panel) {
+    ModuleState &s = moduleState();
+    return s.host.xpanel && panel ? static_cast<ModuleState *>(s.host.xpanel->getData(panel, 0)) : nullptr;
+}
+
+void onSaveAs(LWXPanelID panel, int) {
     try {
-        saveAs(stateOf(userData));
+        if (ModuleState *s = stateOf(panel)) saveAs(*s);
     } catch (...) {
     }
 }
 
-void onGenerate(LWXPanelID, unsigned int, void *userData) {
+void onGenerate(LWXPanelID panel, int) {
     try {
-        ModuleState &s = stateOf(userData);
-        generate(s, readOptions(s));
+        if (ModuleState *s = stateOf(panel)) generate(*s, readOptions(*s));
     } catch (...) {
     }
 }
@@ -132,23 +147,38 @@ void runForm(ModuleState &s) {
     const auto selectionItems = itemList(s.selections);
     const auto surfaceItems = itemList(s.surfaces);
     const auto saverItems = itemList(s.savers);
-    const LWXPanelControl controls[] = {
-        {kUVMap, "UV Map", XPK_POPUP, uvItems.data()},
-        {kSelection, "Polygon selection", XPK_CHOICE, selectionItems.data()},
-        {kSurface, "Surface", XPK_POPUP, surfaceItems.data()},
-        {kResolution, "Image resolution", XPK_INTEGER, nullptr, kMinResolution, kMaxResolution},
-        {kWrap, "Wrap drawing", XPK_BOOL},
-        {kMarkVertices, "Mark vertices", XPK_BOOL},
-        {kBackground, "Background", XPK_COLOR},
-        {kForeground, "Foreground", XPK_COLOR},
-        {kVertices, "Vertices", XPK_COLOR},
-        {kImageType, "Image type", XPK_POPUP, saverItems.data()},
-        {kFilename, "Filename", XPK_INFO},
-        {kSaveAs, "Save as", XPK_BUTTON, nullptr, 0, 0, onSaveAs},
-        {kGenerate, "Generate", XPK_BUTTON, nullptr, 0, 0, onGenerate},
+    LWXPanelControl controls[] = {
+        {kUVMap, "UV Map", "iPopChoice"},
+        {kSelection, "Polygon selection", "iChoice"},
+        {kSurface, "Surface", "iPopChoice"},
+        {kResolution, "Image resolution", "iSliderText"},
+        {kWrap, "Wrap drawing", "iBoolean"},
+        {kMarkVertices, "Mark vertices", "iBoolean"},
+        {kBackground, "Background", "color"},
+        {kForeground, "Foreground", "color"},
+        {kVertices, "Vertices", "color"},
+        {kImageType, "Image type", "iPopChoice"},
+        {kFilename, "Filename", "sInfo"},
+        {kSaveAs, "Save as", "vButton"},
+        {kGenerate, "Generate", "vButton"},
+        {0, nullptr, nullptr},
     };
-    s.form = s.host.xpanel->create("UV Drafter Options", controls, int(std::size(controls)), &s);
+    LWXPanelHint hints[] = {
+        XpLABEL(0, "UV Drafter Options"),
+        XpSTRLIST(kUVMap, uvItems.data()),
+        XpSTRLIST(kSelection, selectionItems.data()),
+        XpSTRLIST(kSurface, surfaceItems.data()),
+        XpSTRLIST(kImageType, saverItems.data()),
+        XpMIN(kResolution, kMinResolution),
+        XpMAX(kResolution, kMaxResolution),
+        XpBUTNOTIFY(kSaveAs, onSaveAs),
+        XpBUTNOTIFY(kGenerate, onGenerate),
+        XpEND,
+    };
+    s.form = s.host.xpanel->create(LWXP_FORM, controls);
     if (!s.form) return;
+    s.host.xpanel->hint(s.form, 0, hints);
+    s.host.xpanel->setData(s.form, 0, &s);
     showOptions(s);
     if (s.host.xpanel->post(s.form)) {
         // OK keeps what the form shows, when it could be drawn.

@@ -16,7 +16,7 @@ class HostImage : public PixelTarget {
 public:
     HostImage(const LWImageUtil &util, LWPixmapID image) : util_(util), image_(image) {}
     void set(int x, int y, Rgb c) override {
-        const unsigned char px[3] = {c.r, c.g, c.b};
+        unsigned char px[3] = {c.r, c.g, c.b};
         util_.setPixel(image_, x, y, px);
     }
     Rgb get(int x, int y) const override {
@@ -52,7 +52,7 @@ struct LayerVisit {
     std::vector<float> uv;
 };
 
-int visitLayerPolygon(void *data, LWPolID polygon) {
+size_t visitLayerPolygon(void *data, LWPolID polygon) {
     auto *v = static_cast<LayerVisit *>(data);
     LWMeshInfoID mesh = v->mesh;
     const int size = mesh->polSize(mesh, polygon);
@@ -68,8 +68,8 @@ int visitLayerPolygon(void *data, LWPolID polygon) {
 }
 
 void visitEntireObject(const ModuleState &s, const std::string &uvMap, Drafter &drafter) {
-    const int layers = s.host.objects->maxLayers(s.object);
-    for (int layer = 1; layer <= layers; ++layer) {
+    const int layers = s.host.objects->maxLayers(s.object);  // layer indices 0 .. layers - 1
+    for (int layer = 0; layer < layers; ++layer) {
         if (!s.host.objects->layerExists(s.object, layer)) continue;
         LWMeshInfoID mesh = s.host.objects->layerMesh(s.object, layer);
         if (!mesh) continue;
@@ -107,10 +107,20 @@ EDError visitEditPolygon(void *data, const EDPolygonInfo *info) {
     return EDERR_NONE;
 }
 
+// The dimension of a UV map from the host's vertex map list; 0 when the list does not have it.
+int uvDimension(const ModuleState &s, const std::string &uvMap) {
+    const int count = s.host.objects->numVMaps(LWVMAP_TXUV);
+    for (int i = 0; i < count; ++i) {
+        const char *name = s.host.objects->vmapName(LWVMAP_TXUV, i);
+        if (name && uvMap == name) return s.host.objects->vmapDim(LWVMAP_TXUV, i);
+    }
+    return 0;
+}
+
 void visitEditedMesh(const ModuleState &s, const Options &o, const std::string &uvMap, Drafter &drafter) {
-    MeshEditOp *op = s.command && s.command->editBegin ? s.command->editBegin(s.command->data, 0, 0, OPSEL_USER) : nullptr;
+    MeshEditOp *op = s.command && s.command->editBegin ? s.command->editBegin(0, 0, OPSEL_USER) : nullptr;
     if (!op) return;
-    const int dimension = op->pointVSet(op->state, LWVMAP_TXUV, uvMap.c_str());
+    const int dimension = op->pointVSet(op->state, nullptr, LWVMAP_TXUV, uvMap.c_str()) ? uvDimension(s, uvMap) : 0;
     if (dimension >= 2) {
         EditVisit visit{op, &drafter, o.selection, &s.surfaces[size_t(o.surface)],
                         std::vector<float>(size_t(dimension))};

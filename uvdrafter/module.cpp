@@ -9,16 +9,16 @@ ModuleState &moduleState() {
     return state;
 }
 
-bool bindServices(GlobalFunc global, HostServices &host) {
+bool bindServices(GlobalFunc *global, HostServices &host) {
     auto get = [&](const char *name) { return global(name, GFUSE_TRANSIENT); };
     host.images = static_cast<LWImageUtil *>(get(LWIMAGEUTIL_GLOBAL));
     host.messages = static_cast<LWMessageFuncs2 *>(get(LWMESSAGEFUNCS2_GLOBAL));
-    host.fileRequest = reinterpret_cast<LWFileReqFunc>(get(LWFILEREQFUNC_GLOBAL));
+    host.fileRequest = reinterpret_cast<LWFileActivateFunc *>(get(LWFILEACTIVATEFUNC_GLOBAL));
     host.xpanel = static_cast<LWXPanelFuncs *>(get(LWXPANELFUNCS_GLOBAL));
     host.surfaces = static_cast<LWSurfaceFuncs *>(get(LWSURFACEFUNCS_GLOBAL));
     host.objects = static_cast<LWObjectFuncs3 *>(get(LWOBJECTFUNCS3_GLOBAL));
     host.state = static_cast<LWStateQueryFuncs *>(get(LWSTATEQUERYFUNCS_GLOBAL));
-    host.directories = reinterpret_cast<LWDirInfoFunc>(get(LWDIRINFO_GLOBAL));
+    host.directories = reinterpret_cast<LWDirInfoFunc *>(get(LWDIRINFOFUNC_GLOBAL));
     return host.images && host.messages && host.fileRequest && host.xpanel && host.surfaces && host.objects &&
            host.state && host.directories;
 }
@@ -40,7 +40,7 @@ void runCommand(ModuleState &state, LWModCommand *command) {
 
 namespace {
 
-int activate(int version, GlobalFunc global, void *local, void *) {
+int activate(int version, GlobalFunc *global, void *local, void *) {
     try {
         if (version != LWMODCOMMAND_VERSION) return AFUNC_BADVERSION;
         if (!local) return AFUNC_BADLOCAL;
@@ -59,9 +59,15 @@ int activate(int version, GlobalFunc global, void *local, void *) {
 void *startup() { return &moduleState(); }
 void shutdown(void *) {}
 
+ServerTagInfo tags[] = {
+    {"UVDrafter", SRVTAG_USERNAME | LANGID_USENGLISH},
+    {"UVDrafter", SRVTAG_BUTTONNAME | LANGID_USENGLISH},
+    {nullptr, 0},
+};
+
 ServerRecord servers[] = {
-    {LWMODCOMMAND_CLASS, "UVDrafter", activate},
-    {nullptr, nullptr, nullptr},
+    {LWMODCOMMAND_CLASS, "UVDrafter", activate, tags},
+    {nullptr, nullptr, nullptr, nullptr},
 };
 
 }  // namespace
@@ -70,6 +76,6 @@ ServerRecord servers[] = {
 
 extern "C" {
 LW_MODULE_EXPORT ModuleDescriptor _mod_descrip = {
-    LWMODULE_SYNC, 1, 0, uvdrafter::startup, uvdrafter::shutdown, uvdrafter::servers,
+    MOD_SYSSYNC, MOD_SYSVER, MOD_MACHINE, uvdrafter::startup, uvdrafter::shutdown, uvdrafter::servers,
 };
 }

@@ -21,12 +21,12 @@ namespace uvdrafter {
 struct HostServices {
     LWImageUtil *images = nullptr;
     LWMessageFuncs2 *messages = nullptr;
-    LWFileReqFunc fileRequest = nullptr;
+    LWFileActivateFunc *fileRequest = nullptr;
     LWXPanelFuncs *xpanel = nullptr;
     LWSurfaceFuncs *surfaces = nullptr;
     LWObjectFuncs3 *objects = nullptr;
     LWStateQueryFuncs *state = nullptr;
-    LWDirInfoFunc directories = nullptr;
+    LWDirInfoFunc *directories = nullptr;
 };
 
 struct ModuleState {
@@ -48,7 +48,7 @@ struct ModuleState {
 ModuleState &moduleState();
 
 // Binds every service the command needs; false when one is missing.
-bool bindServices(GlobalFunc global, HostServices &host);
+bool bindServices(GlobalFunc *global, HostServices &host);
 
 // The whole command: start-up lists, defaults, the form. Messages go to the user.
 void runCommand(ModuleState &state, LWModCommand *command);

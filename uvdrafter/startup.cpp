@@ -42,8 +42,8 @@ bool findObject(ModuleState &s) {
 
 template <class Fn>
 void forEachLayerMesh(const ModuleState &s, Fn &&fn) {
-    const int layers = s.host.objects->maxLayers(s.object);
-    for (int layer = 1; layer <= layers; ++layer) {
+    const int layers = s.host.objects->maxLayers(s.object);  // layer indices 0 .. layers - 1
+    for (int layer = 0; layer < layers; ++layer) {
         if (!s.host.objects->layerExists(s.object, layer)) continue;
         if (LWMeshInfoID mesh = s.host.objects->layerMesh(s.object, layer)) fn(mesh);
     }
@@ -54,26 +54,30 @@ struct PointProbe {
     std::vector<float> value;  // the map's dimension: the host writes that many
 };
 
-int hasValue(void *data, LWPntID point) {
+size_t hasValue(void *data, LWPntID point) {
     auto *probe = static_cast<PointProbe *>(data);
-    return probe->mesh->pntVGet(probe->mesh, point, probe->value.data());
+    return probe->mesh->pntVGet(probe->mesh, point, probe->value.data()) ? 1 : 0;
 }
 
-// TXUV maps with a value on at least one point of one of the object's layers.
+// The TXUV maps of the host's vertex map list with a value on at least one point of one of
+// the object's layers (the list is every loaded object's; only a value says a map is ours).
 bool buildUVMaps(ModuleState &s) {
     s.uvMaps.clear();
-    forEachLayerMesh(s, [&](LWMeshInfoID mesh) {
-        const int count = mesh->numVMaps(mesh, LWVMAP_TXUV);
-        for (int i = 0; i < count; ++i) {
-            const char *name = mesh->vmapName(mesh, LWVMAP_TXUV, i);
-            if (!name || std::find(s.uvMaps.begin(), s.uvMaps.end(), name) != s.uvMaps.end()) continue;
+    const int count = s.host.objects->numVMaps(LWVMAP_TXUV);
+    for (int i = 0; i < count; ++i) {
+        const char *name = s.host.objects->vmapName(LWVMAP_TXUV, i);
+        if (!name || std::find(s.uvMaps.begin(), s.uvMaps.end(), name) != s.uvMaps.end()) continue;
+        bool mapped = false;
+        forEachLayerMesh(s, [&](LWMeshInfoID mesh) {
+            if (mapped) return;
             void *map = mesh->pntVLookup(mesh, LWVMAP_TXUV, name);
             const int dimension = map ? mesh->pntVSelect(mesh, map) : 0;
-            if (dimension < 2) continue;
+            if (dimension < 2) return;
             PointProbe probe{mesh, std::vector<float>(size_t(dimension))};
-            if (mesh->scanPoints(mesh, hasValue, &probe)) s.uvMaps.emplace_back(name);
-        }
-    });
+            mapped = mesh->scanPoints(mesh, hasValue, &probe) != 0;
+        });
+        if (mapped) s.uvMaps.emplace_back(name);
+    }
     return !s.uvMaps.empty();
 }
 
@@ -82,7 +86,7 @@ struct SurfaceScan {
     std::vector<std::string> *names;
 };
 
-int addSurface(void *data, LWPolID polygon) {
+size_t addSurface(void *data, LWPolID polygon) {
     auto *scan = static_cast<SurfaceScan *>(data);
     addOnce(*scan->names, scan->mesh->polTag(scan->mesh, polygon, LWPTAG_SURF));
     return 0;
@@ -143,7 +147,8 @@ bool buildLists(ModuleState &s) {
 void applyDefaults(ModuleState &s) {
     Options &o = s.options;
     auto inRange = [](int i, const std::vector<std::string> &list) { return i >= 0 && size_t(i) < list.size(); };
-    const int currentUV = indexOf(s.uvMaps, s.host.state->vmap(LWVMAP_TXUV));
+    LWID currentType = 0;
+    const int currentUV = indexOf(s.uvMaps, s.host.state->vmap(LWM_VMAP_TEXTURE, &currentType));
     const int currentSurface = indexOf(s.surfaces, s.host.state->surface());
     const int bmp = indexOf(s.savers, kDefaultSaver);
     if (!s.optionsSet) {

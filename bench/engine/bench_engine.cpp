@@ -1,12 +1,13 @@
 // Number printing: formatNumber against snprintf("%-16.9f") cut at the first blank, on the
 // same values. The pipeline: a compiled instance evaluated at fresh times, against the same
 // maths written directly over the same item lookups.
+#include "bench/support/ratio.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <numbers>
 #include <random>
 #include <string>
@@ -124,15 +125,6 @@ BENCHMARK(BM_Snprintf);
 BENCHMARK(BM_EngineInstance);
 BENCHMARK(BM_DirectMaths);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) nanos[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> nanos;
-};
-
 // The two printers must agree, or the comparison means nothing.
 int printerDisagreements() {
     int count = 0;
@@ -166,17 +158,10 @@ int main(int argc, char **argv) {
     const int printers = printerDisagreements(), pipeline = pipelineDisagreements();
     std::printf("%zu values, %d printed differently; %d pipeline values differ from the direct maths\n",
                 values().size(), printers, pipeline);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    bench::Times times;
+    benchmark::RunSpecifiedBenchmarks(&times);
     benchmark::Shutdown();
-    auto get = [&](const char *name) { return reporter.nanos.count(name) ? reporter.nanos[name] : 0.0; };
-    const double ours = get("BM_FormatNumber"), theirs = get("BM_Snprintf");
-    if (ours > 0 && theirs > 0)
-        std::printf("snprintf / formatNumber = %.2f (%.1f ns against %.1f ns per number)\n", theirs / ours, theirs,
-                    ours);
-    const double engine = get("BM_EngineInstance"), direct = get("BM_DirectMaths");
-    if (engine > 0 && direct > 0)
-        std::printf("engine / direct maths = %.1f (%.0f ns against %.1f ns per evaluated time)\n", engine / direct,
-                    engine, direct);
+    bench::printRatio(times, "snprintf / formatNumber, per number", "BM_Snprintf", "BM_FormatNumber");
+    bench::printRatio(times, "engine / direct maths, per evaluated time", "BM_EngineInstance", "BM_DirectMaths");
     return printers == 0 && pipeline == 0 ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // The evaluator on fresh texts typical of the engine (numbers printed with nine decimals,
 // functions, nesting), side by side in one run with muparser parsing and evaluating the
 // same texts, and with the floor: merely scanning each text and reading its numbers.
+#include "bench/support/ratio.h"
 #include "equation/evaluator.h"
 
 #include <benchmark/benchmark.h>
@@ -10,7 +11,6 @@
 #include <initializer_list>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -118,16 +118,6 @@ BENCHMARK(BM_Evaluator);
 BENCHMARK(BM_Muparser);
 BENCHMARK(BM_Floor);
 
-// Keeps each benchmark's time per text for the ratios printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) nanos[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> nanos;
-};
-
 // The comparison is only fair if both evaluators read the texts alike.
 int disagreements() {
     double x = kX, y = kY, z = kZ, t = kT;
@@ -154,16 +144,10 @@ int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     int differ = disagreements();
     std::printf("%zu distinct texts, %d read differently by muparser\n", texts().size(), differ);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    bench::Times times;
+    benchmark::RunSpecifiedBenchmarks(&times);
     benchmark::Shutdown();
-    auto get = [&](const char *name) { return reporter.nanos.count(name) ? reporter.nanos[name] : 0.0; };
-    double ours = get("BM_Evaluator"), theirs = get("BM_Muparser"), floor = get("BM_Floor");
-    if (ours > 0 && theirs > 0 && floor > 0) {
-        double speedup = theirs / ours, overFloor = ours / floor;
-        std::printf("evaluator %.1f ns, muparser %.1f ns, floor %.1f ns per text\n", ours, theirs, floor);
-        std::printf("muparser / evaluator = %.2f (target >= 2: %s)\n", speedup, speedup >= 2 ? "met" : "NOT MET");
-        std::printf("evaluator / floor    = %.2f (target <= 3: %s)\n", overFloor, overFloor <= 3 ? "met" : "NOT MET");
-    }
+    bench::printRatio(times, "muparser / evaluator, per text", "BM_Muparser", "BM_Evaluator", bench::atLeast(2));
+    bench::printRatio(times, "evaluator / floor, per text", "BM_Evaluator", "BM_Floor", bench::atMost(3));
     return differ == 0 ? 0 : 1;
 }

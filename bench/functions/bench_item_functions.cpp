@@ -6,11 +6,11 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/support/ratio.h"
 #include "functions/families.h"
 #include "engine/engine.h"
 #include "equation/evaluator.h"
@@ -118,15 +118,6 @@ void BM_DirectQueries(benchmark::State &state) {
 BENCHMARK(BM_ItemFunctions);
 BENCHMARK(BM_DirectQueries);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) nanos[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> nanos;
-};
-
 // The engine must compute what the direct code computes (to the nine decimals of its texts).
 int disagreements() {
     Scene scene;
@@ -148,13 +139,10 @@ int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     const int differ = disagreements();
     std::printf("%d item function values differ from the direct queries\n", differ);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    bench::Times times;
+    benchmark::RunSpecifiedBenchmarks(&times);
     benchmark::Shutdown();
-    auto get = [&](const char *name) { return reporter.nanos.count(name) ? reporter.nanos[name] : 0.0; };
-    const double engine = get("BM_ItemFunctions"), direct = get("BM_DirectQueries");
-    if (engine > 0 && direct > 0)
-        std::printf("item functions / direct queries = %.1f (%.0f ns against %.0f ns per evaluated time)\n",
-                    engine / direct, engine, direct);
+    bench::printRatio(times, "item functions / direct queries, per evaluated time", "BM_ItemFunctions",
+                      "BM_DirectQueries");
     return differ == 0 ? 0 : 1;
 }

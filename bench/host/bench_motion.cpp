@@ -11,11 +11,11 @@
 #include <cstring>
 #include <string_view>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/support/ratio.h"
 #include "functions/families.h"
 #include "equation/evaluator.h"
 #include "host/vantrix.h"
@@ -79,13 +79,13 @@ void direct(double t, const double pos[3], double out[9]) {
 
 void directEvaluate(LWInstance, const LWItemMotionAccess *a) {
     double pos[3], rot[3], scl[3], out[9];
-    a->getParam(a->hostData, LWIP_POSITION, a->time, pos);
-    a->getParam(a->hostData, LWIP_ROTATION, a->time, rot);
-    a->getParam(a->hostData, LWIP_SCALING, a->time, scl);
+    a->getParam(LWIP_POSITION, a->time, pos);
+    a->getParam(LWIP_ROTATION, a->time, rot);
+    a->getParam(LWIP_SCALING, a->time, scl);
     direct(a->time, pos, out);
-    a->setParam(a->hostData, LWIP_POSITION, out);
-    a->setParam(a->hostData, LWIP_ROTATION, out + 3);
-    a->setParam(a->hostData, LWIP_SCALING, out + 6);
+    a->setParam(LWIP_POSITION, out);
+    a->setParam(LWIP_ROTATION, out + 3);
+    a->setParam(LWIP_SCALING, out + 6);
 }
 void noDestroy(LWInstance) {}
 
@@ -147,18 +147,20 @@ BENCHMARK(BM_DirectMotion)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // The same work without the simulated scene: each item's values come from a motion access
 // that answers from memory, so what is measured is the handler against the C++ over the
 // very same get and set calls.
+// The calls carry no context, as the host's do: they act on the item being evaluated.
 struct MemoryAccess {
+    static inline MemoryAccess *current = nullptr;
     double position[3] = {0.5, 0, 0}, rotation[3] = {}, scaling[3] = {1, 1, 1};
     double out[9] = {};
-    static void get(void *data, LWItemParam param, LWTime, LWDVector v) {
-        auto *a = static_cast<MemoryAccess *>(data);
+    static void get(LWItemParam param, LWTime, LWDVector v) {
+        MemoryAccess *a = current;
         const double *from = param == LWIP_POSITION ? a->position : param == LWIP_ROTATION ? a->rotation : a->scaling;
         v[0] = from[0];
         v[1] = from[1];
         v[2] = from[2];
     }
-    static void set(void *data, LWItemParam param, const LWDVector v) {
-        auto *a = static_cast<MemoryAccess *>(data);
+    static void set(LWItemParam param, const LWDVector v) {
+        MemoryAccess *a = current;
         double *to = a->out + (param == LWIP_POSITION ? 0 : param == LWIP_ROTATION ? 3 : 6);
         to[0] = v[0];
         to[1] = v[1];
@@ -195,8 +197,9 @@ struct MemoryItems {
             const double t = f / 30.0;
             for (int i = 0; i < kItems; ++i) {
                 MemoryAccess &m = accesses[size_t(i)];
-                const LWItemMotionAccess a{reinterpret_cast<LWItemID>(std::uintptr_t(i + 1)), f, t, &m,
+                const LWItemMotionAccess a{reinterpret_cast<LWItemID>(std::uintptr_t(i + 1)), f, t,
                                            MemoryAccess::get, MemoryAccess::set};
+                MemoryAccess::current = &m;
                 if (expressions)
                     vantrix::evaluateMotion(state, *instances[size_t(i)], &a);
                 else
@@ -221,18 +224,6 @@ void BM_VantrixAccess(benchmark::State &state) { playInMemory(state, true); }
 void BM_DirectAccess(benchmark::State &state) { playInMemory(state, false); }
 BENCHMARK(BM_VantrixAccess)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_DirectAccess)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            const std::string name = run.benchmark_name();
-            seconds[name.substr(0, name.find('/'))] = run.real_accumulated_time / double(run.iterations);
-        }
-    }
-    std::map<std::string, double> seconds;
-};
 
 // Both scenes must move their items alike, or the comparison means nothing.
 bool sameMotion() {
@@ -268,18 +259,17 @@ int main(int argc, char **argv) {
         }
     }
     std::printf("expression and direct motion agree: %s\n", same ? "yes" : "NO");
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    bench::Times times;
+    benchmark::RunSpecifiedBenchmarks(&times);
     benchmark::Shutdown();
-    const double perItemFrame = 1e9 / (kItems * kFrames);
-    auto report = [&](const char *what, const char *ours, const char *direct) {
-        const double a = reporter.seconds[ours], b = reporter.seconds[direct];
-        if (a <= 0 || b <= 0) return;
-        std::printf("%s, per item and frame: vantrix %.0f ns, direct C++ %.0f ns; vantrix / direct = %.2f "
-                    "(target <= 3: %s)\n",
-                    what, a * perItemFrame, b * perItemFrame, a / b, a / b <= 3 ? "met" : "NOT MET");
+    auto report = [&](const char *label, const char *ours, const char *direct) {
+        bench::printRatio(times, label, ours, direct, bench::atMost(3));
+        if (times.ratio(ours, direct) > 0)
+            std::printf("  per item and frame: vantrix %s, direct C++ %s\n",
+                        bench::formatTime(times.ns(ours) / (kItems * kFrames)).c_str(),
+                        bench::formatTime(times.ns(direct) / (kItems * kFrames)).c_str());
     };
-    report("in the simulated Layout", "BM_VantrixMotion", "BM_DirectMotion");
-    report("over a motion access in memory", "BM_VantrixAccess", "BM_DirectAccess");
+    report("vantrix / direct, in the simulated Layout", "BM_VantrixMotion", "BM_DirectMotion");
+    report("vantrix / direct, over a motion access in memory", "BM_VantrixAccess", "BM_DirectAccess");
     return same ? 0 : 1;
 }

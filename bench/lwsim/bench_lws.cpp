@@ -1,6 +1,7 @@
 // Reading a scene file into the model and writing it back, beside merely reading and writing
 // the same bytes, on generated scenes of 10,000 and 100,000 items (objects with keyed motion,
 // parents and kept lines, bones, lights, a camera). Prints the ratios at the end.
+#include "bench/support/ratio.h"
 #include "lwsim/formats/images/atomic_file.h"
 #include "lwsim/formats/lws/lws_reader.h"
 #include "lwsim/formats/lws/lws_writer.h"
@@ -163,31 +164,18 @@ void BM_ReadAndWriteBytes(benchmark::State &state) {
 BENCHMARK(BM_ReadAndWriteScene)->Arg(10000)->Arg(100000)->MinTime(3.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAndWriteBytes)->Arg(10000)->Arg(100000)->MinTime(3.0)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration) {
-                std::string name = run.benchmark_name();
-                name = name.substr(0, name.find("/min_time"));
-                times[name] = run.GetAdjustedRealTime();
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto &t = reporter.times;
-    auto ratio = [&](const std::string &a, const std::string &b) { return t.count(a) && t.count(b) && t[b] > 0 ? t[a] / t[b] : 0.0; };
-    std::printf("scene / bytes, 10000 items:    %.2f (at most 3)\n", ratio("BM_ReadAndWriteScene/10000", "BM_ReadAndWriteBytes/10000"));
-    std::printf("scene / bytes, 100000 items:   %.2f (at most 3)\n", ratio("BM_ReadAndWriteScene/100000", "BM_ReadAndWriteBytes/100000"));
-    std::printf("scene 100000 / 10000 items:    %.2f (linear: 10)\n", ratio("BM_ReadAndWriteScene/100000", "BM_ReadAndWriteScene/10000"));
+    bench::Times times;
+    benchmark::RunSpecifiedBenchmarks(&times);
+    bench::printRatio(times, "scene / bytes, 10000 items", "BM_ReadAndWriteScene/10000", "BM_ReadAndWriteBytes/10000",
+                      bench::atMost(3));
+    bench::printRatio(times, "scene / bytes, 100000 items", "BM_ReadAndWriteScene/100000",
+                      "BM_ReadAndWriteBytes/100000", bench::atMost(3));
+    bench::printRatio(times, "scene 100000 / 10000 items (linear: 10)", "BM_ReadAndWriteScene/100000",
+                      "BM_ReadAndWriteScene/10000");
     std::error_code ec;
     std::filesystem::remove_all(benchDir(), ec);
     benchmark::Shutdown();

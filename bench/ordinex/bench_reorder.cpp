@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
-#include <set>
 #include <string>
 #include <unistd.h>
 
+#include "bench/support/ratio.h"
 #include "ordinex/listfile.h"
 #include "ordinex/rewrite.h"
 #include "ordinex/scan.h"
@@ -103,42 +103,19 @@ void BM_ReadAndWrite(benchmark::State &state) {
 BENCHMARK(BM_Reorder)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAndWrite)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// Keeps the real time of every benchmark by name (the median when repeated), for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        for (const Run &run : runs) {
-            const std::string name = run.run_name.str();
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                times[name] = run.GetAdjustedRealTime();
-                medians.insert(name);
-            } else if (run.run_type == Run::RT_Iteration && !medians.count(name)) {
-                times[name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-    std::set<std::string> medians;
-};
-
 }  // namespace
 
 int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto &t = reporter.times;
-    auto ratio = [&](const std::string &a, const std::string &b) {
-        return t.count(a) && t.count(b) && t[b] > 0 ? t[a] / t[b] : 0.0;
-    };
-    std::printf("reorder / read and write, 10000 objects:   %.2f (at most 5)\n",
-                ratio("BM_Reorder/10000", "BM_ReadAndWrite/10000"));
-    std::printf("reorder / read and write, 100000 objects:  %.2f (at most 5)\n",
-                ratio("BM_Reorder/100000", "BM_ReadAndWrite/100000"));
-    std::printf("reorder 100000 / 10000 objects:            %.2f (linear: 10, at most 12)\n",
-                ratio("BM_Reorder/100000", "BM_Reorder/10000"));
-    if (!reporter.times.empty()) {
+    bench::Times times;
+    benchmark::RunSpecifiedBenchmarks(&times);
+    bench::printRatio(times, "reorder / read and write, 10000 objects", "BM_Reorder/10000", "BM_ReadAndWrite/10000",
+                      bench::atMost(5));
+    bench::printRatio(times, "reorder / read and write, 100000 objects", "BM_Reorder/100000",
+                      "BM_ReadAndWrite/100000", bench::atMost(5));
+    bench::printRatio(times, "reorder 100000 / 10000 objects (linear: 10)", "BM_Reorder/100000", "BM_Reorder/10000",
+                      bench::atMost(12));
+    if (!times.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(std::filesystem::temp_directory_path() / ("ordinex-bench-" + std::to_string(::getpid())), ec);
     }

@@ -3,6 +3,7 @@
 // The drawing runs twice: over plain arrays (the drawing core) and through the host's mesh
 // info and "Image Utility" records, the way the module reaches them. A series over the
 // resolution shows the time per drawn pixel staying flat (linear growth).
+#include "bench/support/ratio.h"
 #include "lwhost/images.h"
 #include "lwsim/formats/images/image.h"
 #include "lwsim/formats/lwo/lwo_writer.h"
@@ -133,7 +134,7 @@ void BM_DrawThroughHost(benchmark::State &state) {
     public:
         HostTarget(LWImageUtil *u, LWPixmapID i) : u_(u), i_(i) {}
         void set(int x, int y, uvdrafter::Rgb c) override {
-            const unsigned char px[3] = {c.r, c.g, c.b};
+            unsigned char px[3] = {c.r, c.g, c.b};
             u_->setPixel(i_, x, y, px);
         }
         uvdrafter::Rgb get(int x, int y) const override {
@@ -157,7 +158,7 @@ void BM_DrawThroughHost(benchmark::State &state) {
         info->pntVSelect(info, info->pntVLookup(info, LWVMAP_TXUV, "Texture"));
         info->scanPolys(
             info,
-            [](void *data, LWPolID pol) -> int {
+            [](void *data, LWPolID pol) -> size_t {
                 auto *v = static_cast<Visit *>(data);
                 const int size = v->info->polSize(v->info, pol);
                 v->d->beginPolygon();
@@ -253,46 +254,29 @@ BENCHMARK(BM_EncodePng)->Arg(kFullSize)->UseRealTime()->Unit(benchmark::kMillise
 BENCHMARK(BM_EncodePngChoice)->DenseRange(0, int(std::size(kEncodingChoices)) - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadWriteBytes)->Arg(kFullSize)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            nanos[run.benchmark_name()] = run.GetAdjustedRealTime() * 1e6;  // ms -> ns
-            if (auto it = run.counters.find("KiB"); it != run.counters.end()) kib[run.benchmark_name()] = it->second;
-        }
-    }
-    std::map<std::string, double> nanos, kib;
-};
-
 }  // namespace
 
 int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     std::printf("object: %zu polygons, %zu bytes as LWO2\n", gridObject().polygonCount(), objectBytes().size());
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    bench::Times times;
+    benchmark::RunSpecifiedBenchmarks(&times);
     benchmark::Shutdown();
-    auto get = [&](const std::string &name) { return reporter.nanos.count(name) ? reporter.nanos[name] : 0.0; };
     const std::string full = "/" + std::to_string(kFullSize);
-    const double draw = get("BM_Draw" + full), host = get("BM_DrawThroughHost" + full), png = get("BM_EncodePng" + full + "/real_time"),
-                 floor = get("BM_ReadWriteBytes" + full);
-    if (draw > 0 && host > 0 && png > 0 && floor > 0) {
-        std::printf("at %d x %d:\n", kFullSize, kFullSize);
-        std::printf("  PNG encoding / draw            = %.2f (target <= 3: %s)\n", png / draw, png <= 3 * draw ? "met" : "NOT MET");
-        const double size = reporter.kib["BM_EncodePng" + full + "/real_time"], before = reporter.kib["BM_EncodePngChoice/0"];
-        if (size > 0 && before > 0)
-            std::printf("  PNG size / libpng defaults     = %.2f (target <= 1.5: %s)\n", size / before,
-                        size <= 1.5 * before ? "met" : "NOT MET");
-        std::printf("  draw / reading+writing bytes   = %.2f\n", draw / floor);
-        std::printf("  draw through host / draw       = %.2f\n", host / draw);
-    }
+    std::printf("at %d x %d:\n", kFullSize, kFullSize);
+    bench::printRatio(times, "  PNG encoding / draw", "BM_EncodePng" + full, "BM_Draw" + full, bench::atMost(3));
+    const double size = times.counter("BM_EncodePng" + full, "KiB"), before = times.counter("BM_EncodePngChoice/0", "KiB");
+    if (size > 0 && before > 0)
+        std::printf("  PNG size / libpng defaults' size = %.2f (%.0f KiB against %.0f KiB; target <= 1.5: %s)\n",
+                    size / before, size, before, size <= 1.5 * before ? "met" : "NOT MET");
+    bench::printRatio(times, "  draw / reading+writing bytes", "BM_Draw" + full, "BM_ReadWriteBytes" + full);
+    bench::printRatio(times, "  draw through host / draw", "BM_DrawThroughHost" + full, "BM_Draw" + full);
     // Time = a fixed cost per polygon + a cost per drawn pixel: the cost of each added pixel
     // (from one resolution to the next) stays about the same when the growth is linear.
     std::printf("time by drawn pixels (the polygon walk is a fixed part):\n");
     double prevNs = 0, prevPixels = 0;
     for (const auto &[n, pixels] : gPixelsDrawn) {
-        const double ns = get("BM_Draw/" + std::to_string(n));
+        const double ns = times.ns("BM_Draw/" + std::to_string(n));
         if (pixels <= 0 || ns <= 0) continue;
         std::printf("  N = %5d: %11.0f pixels, %.2f ns per pixel", n, pixels, ns / pixels);
         if (prevPixels > 0 && pixels > prevPixels) std::printf(", %.2f ns per added pixel", (ns - prevNs) / (pixels - prevPixels));

@@ -62,13 +62,14 @@ LWChanGroupID groupCreate(LWChanGroupID, const char *) { return reinterpret_cast
 LWError envLoad(LWEnvelopeID, const LWLoadState *ls) { return readUntilBrace(ls); }
 LWError envSave(LWEnvelopeID, const LWSaveState *) { return nullptr; }
 
-LWTextureID texCreate(int, const char *, void *, void *) { return static_cast<LWTextureID>(newHandle()); }
+LWTextureID texCreate(int, const char *, LWTxtrContextID, void *) { return static_cast<LWTextureID>(newHandle()); }
 void texDestroy(LWTextureID t) { freeHandle(t); }
-LWError texLoad(LWTextureID, const LWLoadState *ls) { return readUntilBrace(ls); }
-LWError texSave(LWTextureID, const LWSaveState *) { return nullptr; }
+void texLoad(LWTextureID, const LWLoadState *ls) { readUntilBrace(ls); }
+void texSave(LWTextureID, const LWSaveState *) {}
 
-LWEnvelopeFuncs gEnvelopes = {envCreate, envDestroy, groupCreate, nullptr, nullptr, envLoad, envSave};
-LWTextureFuncs gTextures = {texCreate, texDestroy, nullptr, texLoad, texSave, nullptr, nullptr};
+LWEnvelopeFuncs gEnvelopes = {.create = envCreate, .destroy = envDestroy, .createGroup = groupCreate,
+                              .load = envLoad, .save = envSave};
+LWTextureFuncs gTextures = {.create = texCreate, .destroy = texDestroy, .load = texLoad, .save = texSave};
 
 void *global(const char *name, int) {
     if (!std::strcmp(name, LWENVELOPEFUNCS_GLOBAL)) return &gEnvelopes;

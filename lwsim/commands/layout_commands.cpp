@@ -9,6 +9,8 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 namespace lwsim::commands {
 
@@ -475,11 +477,74 @@ const Command *findCommand(std::string_view name) {
 // Command texts are bounded: a longer one is refused before it is parsed.
 constexpr size_t kMaxCommandText = 4096;
 
+// A generic cannot save or load the whole scene here.
+int noSceneSave(const char *) { return 0; }
+int noSceneLoad(const char *, const char *) { return 0; }
+
+// One argument of execute as command text; false for a kind no command here takes.
+bool appendArgument(std::string &text, const DynaValue &v) {
+    char buf[128];
+    switch (v.type) {
+    case DY_STRING:
+    case DY_SURFACE:
+    case DY_TEXT:
+        if (!v.str.buf) return false;
+        text += ' ';
+        text.append(v.str.buf, strnlen(v.str.buf, v.str.bufLen > 0 ? size_t(v.str.bufLen) : kMaxCommandText));
+        return true;
+    case DY_INTEGER:
+    case DY_BOOLEAN:
+    case DY_CHOICE: std::snprintf(buf, sizeof buf, " %d", v.intv.value); break;
+    case DY_FLOAT:
+    case DY_DISTANCE:
+    case DY_PERCENT: std::snprintf(buf, sizeof buf, " %.17g", v.flt.value); break;
+    case DY_VINT: std::snprintf(buf, sizeof buf, " %d %d %d", v.ivec.val[0], v.ivec.val[1], v.ivec.val[2]); break;
+    case DY_VFLOAT:
+    case DY_VDIST:
+        std::snprintf(buf, sizeof buf, " %.17g %.17g %.17g", v.fvec.val[0], v.fvec.val[1], v.fvec.val[2]);
+        break;
+    case DY_NULL: return true;
+    default: return false;
+    }
+    text += buf;
+    return true;
+}
+
 }  // namespace
 
 LayoutCommands::LayoutCommands(Host &host, Scene &scene) : host_(host), scene_(scene) {
-    generic_.evaluate = &LayoutCommands::evaluateEntry;
+    generic_.saveScene = noSceneSave;
+    generic_.loadScene = noSceneLoad;
     generic_.data = this;
+    generic_.lookup = &LayoutCommands::lookupEntry;
+    generic_.execute = &LayoutCommands::executeEntry;
+    generic_.evaluate = &LayoutCommands::evaluateEntry;
+}
+
+// Codes are 1 + the command's place in the table; 0 is no command.
+LWCommandCode LayoutCommands::lookupEntry(void *data, const char *name) {
+    if (!data || !name) return 0;
+    try {
+        const Command *row = findCommand(name);
+        return row ? LWCommandCode(row - std::begin(kCommands) + 1) : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+// The command of the code with its arguments, run as the text evaluate would get.
+int LayoutCommands::executeEntry(void *data, LWCommandCode code, int argc, const DynaValue *argv, DynaValue *result) {
+    if (result) result->type = DY_NULL;
+    if (!data || argc < 0 || (argc > 0 && !argv)) return 0;
+    try {
+        if (code < 1 || size_t(code) > std::size(kCommands)) return 0;
+        std::string text(kCommands[size_t(code - 1)].name);
+        for (int i = 0; i < argc; ++i)
+            if (!appendArgument(text, argv[i]) || text.size() > kMaxCommandText) return 0;
+        return static_cast<LayoutCommands *>(data)->run(text) ? 1 : 0;
+    } catch (...) {
+        return 0;
+    }
 }
 
 int LayoutCommands::evaluateEntry(void *data, const char *command) {

@@ -28,7 +28,8 @@ public:
     bool run(std::string_view text);
     const std::string &lastError() const { return error_; }
 
-    // The record handed to a LayoutGeneric's activation: its evaluate runs commands here.
+    // The record handed to a LayoutGeneric's activation: evaluate, and lookup with execute, run
+    // commands here. Whole scenes are not saved or loaded from a generic (both answer 0).
     LWLayoutGeneric *generic() { return &generic_; }
 
     Tool tool() const { return tool_; }
@@ -49,6 +50,8 @@ public:
 
 private:
     static int evaluateEntry(void *data, const char *command);
+    static LWCommandCode lookupEntry(void *data, const char *name);
+    static int executeEntry(void *data, LWCommandCode code, int argc, const DynaValue *argv, DynaValue *result);
 
     Host &host_;
     Scene &scene_;

@@ -312,8 +312,8 @@ int LayoutSession::runGeneric(const std::string &serverName, LWLayoutGeneric *ge
         return -1;
     }
     int accepted = 0;
-    // Generics that refuse the current version are offered version 2.
-    const int status = host_.activateAnyVersion(*server, LWLAYOUTGENERIC_VERSION, 2, generic, &accepted);
+    // Generics that refuse the newest version are offered version 2.
+    const int status = host_.activateAnyVersion(*server, kNewestGenericVersion, 2, generic, &accepted);
     if (status != AFUNC_OK) error = serverName + ": the generic failed (activation status " + std::to_string(status) + ")";
     return status;
 }

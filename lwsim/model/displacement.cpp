@@ -14,7 +14,7 @@ struct PointScan {
     std::vector<LWPntID> ids;
 };
 
-int collect(void *data, LWPntID id) {
+size_t collect(void *data, LWPntID id) {
     auto *scan = static_cast<PointScan *>(data);
     if (scan->ids.size() >= size_t(INT32_MAX)) return 1;
     scan->ids.push_back(id);

@@ -31,6 +31,18 @@ struct ChannelContext {
     double value;
 };
 
+// The evaluation a handler is running in, for its context-free access calls. Each handler
+// call installs its own and restores the one around it when it returns.
+template <class Context>
+struct Current {
+    static inline thread_local Context *now = nullptr;
+    Context *saved;
+    explicit Current(Context *c) : saved(now) { now = c; }
+    ~Current() { now = saved; }
+    Current(const Current &) = delete;
+    Current &operator=(const Current &) = delete;
+};
+
 }  // namespace
 
 struct Scene::MotionContext {
@@ -56,33 +68,35 @@ Motion Scene::keyedMotion(const Item *item, double t) const {
     return m;
 }
 
-void Scene::channelGet(void *hostData, LWChannelID chan, LWTime t, double *value) {
-    auto *ctx = static_cast<ChannelContext *>(hostData);
+// Outside a channel evaluation the calls do nothing (get yields 0).
+void Scene::channelGet(LWChannelID chan, LWTime t, double *value) {
+    ChannelContext *ctx = Current<ChannelContext>::now;
     const auto *c = reinterpret_cast<const Channel *>(chan);
     if (!value) return;
-    *value = ctx->scene->isLive(c) ? ctx->scene->channelValue(c, t) : 0.0;
+    *value = ctx && ctx->scene->isLive(c) ? ctx->scene->channelValue(c, t) : 0.0;
 }
 
-void Scene::channelSet(void *hostData, LWChannelID chan, double value) {
-    auto *ctx = static_cast<ChannelContext *>(hostData);
-    if (reinterpret_cast<const Channel *>(chan) == ctx->channel) ctx->value = value;
+void Scene::channelSet(LWChannelID chan, const double value) {
+    ChannelContext *ctx = Current<ChannelContext>::now;
+    if (ctx && reinterpret_cast<const Channel *>(chan) == ctx->channel) ctx->value = value;
 }
 
-const char *Scene::channelName(void *hostData, LWChannelID chan) {
-    auto *ctx = static_cast<ChannelContext *>(hostData);
+const char *Scene::channelName(LWChannelID chan) {
+    ChannelContext *ctx = Current<ChannelContext>::now;
     const auto *c = reinterpret_cast<const Channel *>(chan);
-    return ctx->scene->isLive(c) ? c->name().c_str() : nullptr;
+    return ctx && ctx->scene->isLive(c) ? c->name().c_str() : nullptr;
 }
 
 // Runs the channel's handlers on a value; the caller has checked guard and depth.
 static double runChannelHandlers(Scene *scene, const Channel *channel, double t, double value, int frame,
-                                 void (*get)(void *, LWChannelID, LWTime, double *),
-                                 void (*set)(void *, LWChannelID, double), const char *(*name)(void *, LWChannelID)) {
+                                 void (*get)(LWChannelID, LWTime, double *), void (*set)(LWChannelID, const double),
+                                 const char *(*name)(LWChannelID)) {
     ChannelContext ctx{scene, channel, value};
     LWChannelID id = reinterpret_cast<LWChannelID>(const_cast<Channel *>(channel));
     for (const auto &h : channel->handlers()) {
         if (!h->enabled) continue;
-        LWChannelAccess access{id, frame, t, ctx.value, &ctx, get, set, name};
+        LWChannelAccess access{id, frame, t, ctx.value, get, set, name};
+        Current<ChannelContext> current(&ctx);
         h->evaluateChannel(&access);
     }
     return ctx.value;
@@ -192,15 +206,21 @@ Motion Scene::motion(const Item *item, double t) {
     }
     for (const auto &h : item->motionHandlers()) {
         if (!h->enabled) continue;
-        LWItemMotionAccess access{item->id(), frame, t, &ctx, motionGetParam, motionSetParam};
+        LWItemMotionAccess access{item->id(), frame, t, motionGetParam, motionSetParam};
+        Current<MotionContext> current(&ctx);
         h->evaluateMotion(&access);
     }
     return ctx.working;
 }
 
-void Scene::motionGetParam(void *hostData, LWItemParam param, LWTime t, LWDVector out) {
-    auto *ctx = static_cast<MotionContext *>(hostData);
+// Outside a motion evaluation the calls do nothing (get yields zeros).
+void Scene::motionGetParam(LWItemParam param, LWTime t, LWDVector out) {
+    MotionContext *ctx = Current<MotionContext>::now;
     if (!out) return;
+    if (!ctx) {
+        out[0] = out[1] = out[2] = 0.0;
+        return;
+    }
     // At the evaluated time the item is what the handlers made of it so far.
     Vec3 v = t == ctx->time ? ctx->scene->paramWith(ctx->item, param, t, &ctx->working)
                             : ctx->scene->param(ctx->item, param, t);
@@ -209,9 +229,9 @@ void Scene::motionGetParam(void *hostData, LWItemParam param, LWTime t, LWDVecto
     out[2] = v[2];
 }
 
-void Scene::motionSetParam(void *hostData, LWItemParam param, const LWDVector value) {
-    auto *ctx = static_cast<MotionContext *>(hostData);
-    if (!value) return;
+void Scene::motionSetParam(LWItemParam param, const LWDVector value) {
+    MotionContext *ctx = Current<MotionContext>::now;
+    if (!ctx || !value) return;
     Vec3 *target = nullptr;
     switch (param) {
     case LWIP_POSITION: target = &ctx->working.position; break;

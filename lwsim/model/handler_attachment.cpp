@@ -21,6 +21,7 @@ uint32_t gNextSerial = 1;  // the host is single-threaded
 void pointIntoSelf(HandlerRecords &r) {
     r.motion.inst = r.channel.inst = r.displacement.inst = &r.inst;
     r.motion.item = r.channel.item = r.displacement.item = &r.item;
+    r.displacement.rend = &r.rend;
 }
 
 }  // namespace
@@ -43,7 +44,7 @@ bool handlerClassByName(const std::string &name, HandlerClass &out) {
 HandlerRecords::HandlerRecords() { pointIntoSelf(*this); }
 
 HandlerRecords::HandlerRecords(const HandlerRecords &o)
-    : inst(o.inst), item(o.item), motion(o.motion), channel(o.channel), displacement(o.displacement) {
+    : inst(o.inst), item(o.item), rend(o.rend), motion(o.motion), channel(o.channel), displacement(o.displacement) {
     pointIntoSelf(*this);
 }
 
@@ -116,8 +117,8 @@ void HandlerAttachment::evaluateChannel(const LWChannelAccess *access) {
 }
 
 LWError HandlerAttachment::newTime(LWFrame frame, LWTime t) {
-    if (class_ != HandlerClass::Displacement || !records_->displacement.newTime) return nullptr;
-    return records_->displacement.newTime(instance_, frame, t);
+    if (class_ != HandlerClass::Displacement || !records_->rend.newTime) return nullptr;
+    return records_->rend.newTime(instance_, frame, t);
 }
 
 void HandlerAttachment::evaluateDisplacement(LWDisplacementAccess *access) {

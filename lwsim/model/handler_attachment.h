@@ -25,6 +25,7 @@ struct HandlerRecords {
 
     LWInstanceFuncs inst{};
     LWItemFuncs item{};
+    LWRenderFuncs rend{};
     LWItemMotionHandler motion{};
     LWChannelHandler channel{};
     LWDisplacementHandler displacement{};

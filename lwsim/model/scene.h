@@ -178,11 +178,13 @@ private:
     void reportDepthLimit(const Item *item, double t) const;
     Vec3 paramWith(const Item *item, int code, double t, const Motion *own);
     Motion motionOf(const Item *item, double t, const Item *self, const Motion *own);
-    static void motionGetParam(void *hostData, LWItemParam param, LWTime t, LWDVector out);
-    static void motionSetParam(void *hostData, LWItemParam param, const LWDVector value);
-    static void channelGet(void *hostData, LWChannelID chan, LWTime t, double *value);
-    static void channelSet(void *hostData, LWChannelID chan, double value);
-    static const char *channelName(void *hostData, LWChannelID chan);
+    // The access calls take no context: they act on the evaluation running now (the innermost
+    // one, since a handler's queries of other items run their evaluations inside its own).
+    static void motionGetParam(LWItemParam param, LWTime t, LWDVector out);
+    static void motionSetParam(LWItemParam param, const LWDVector value);
+    static void channelGet(LWChannelID chan, LWTime t, double *value);
+    static void channelSet(LWChannelID chan, const double value);
+    static const char *channelName(LWChannelID chan);
 
     ModelRegistry registry_;
     SceneSettings settings_;

@@ -3,6 +3,7 @@
 #include "lwsim/modeler/modeler_session.h"
 #include "lwsim/modeler/records.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace lwsim {
@@ -14,7 +15,7 @@ images::Image *imageOf(LWPixmapID id) {
     return s ? s->image(id) : nullptr;
 }
 
-LWPixmapID create(int width, int height, int pixelType) {
+LWPixmapID create(int width, int height, LWImageType pixelType) {
     return guard<LWPixmapID>(nullptr, [&]() -> LWPixmapID {
         ModelerSession *s = ModelerSession::current();
         if (!s || pixelType != LWIMTYP_RGB24) return nullptr;
@@ -44,7 +45,7 @@ int save(LWPixmapID id, int saver, const char *path) {
     });
 }
 
-void setPixel(LWPixmapID id, int x, int y, const void *pixel) {
+void setPixel(LWPixmapID id, int x, int y, void *pixel) {
     images::Image *image = imageOf(id);
     if (!image || !pixel || !image->contains(x, y)) return;
     std::memcpy(image->pixel(x, y), pixel, 3);
@@ -67,6 +68,25 @@ void getInfo(LWPixmapID id, int *width, int *height, int *pixelType) {
     if (pixelType) *pixelType = LWIMTYP_RGB24;
 }
 
+// Nearest pixel of the source for every mode: the simulated host has one resampler.
+LWPixmapID resample(LWPixmapID id, int width, int height, int) {
+    return guard<LWPixmapID>(nullptr, [&]() -> LWPixmapID {
+        ModelerSession *s = ModelerSession::current();
+        images::Image *from = imageOf(id);
+        if (!s || !from || from->width <= 0 || from->height <= 0) return nullptr;
+        LWPixmapID made = s->createImage(width, height);
+        images::Image *to = made ? s->image(made) : nullptr;
+        if (!to) return nullptr;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const int sx = int((int64_t(x) * from->width) / width);
+                const int sy = int((int64_t(y) * from->height) / height);
+                std::memcpy(to->pixel(x, y), from->pixel(sx, sy), 3);
+            }
+        return made;
+    });
+}
+
 int saverCount() { return int(imageSavers().size()); }
 
 const char *saverName(int saver) {
@@ -77,7 +97,10 @@ const char *saverName(int saver) {
 }  // namespace
 
 void *imageUtilityRecord() {
-    static LWImageUtil record{create, destroy, save, setPixel, getPixel, getInfo, saverCount, saverName};
+    static LWImageUtil record{
+        .create = create, .destroy = destroy, .save = save, .setPixel = setPixel, .getPixel = getPixel,
+        .getInfo = getInfo, .resample = resample, .saverCount = saverCount, .saverName = saverName,
+    };
     return &record;
 }
 

@@ -203,15 +203,24 @@ bool ModelerSession::runCommand(const std::string &name, const std::string &argu
     LWModCommand local{};
     local.data = this;
     local.argument = argument.c_str();
-    local.editBegin = [](void *data, int, int, int selectionMode) -> MeshEditOp * {
-        return guard<MeshEditOp *>(nullptr, [&] { return static_cast<ModelerSession *>(data)->beginEdit(selectionMode); });
+    // editBegin carries no context: it opens the edit of the session whose command is running.
+    local.editBegin = [](int, int, EltOpSelect selectionMode) -> MeshEditOp * {
+        return guard<MeshEditOp *>(nullptr, [&]() -> MeshEditOp * {
+            ModelerSession *s = ModelerSession::current();
+            return s ? s->beginEdit(selectionMode) : nullptr;
+        });
+    };
+    // No Modeler commands are implemented: lookup knows none, and texts are logged and fail.
+    local.lookup = [](void *, const char *) -> LWCommandCode { return 0; };
+    local.execute = [](void *, LWCommandCode, int, const DynaValue *, EltOpSelect, DynaValue *result) -> int {
+        if (result) result->type = DY_NULL;
+        return CSERR_OPFAILURE;
     };
     local.evaluate = [](void *data, const char *command) -> int {
-        // No Modeler command texts are implemented: logged and reported as failed.
-        return guard(0, [&] {
+        return guard(int(CSERR_OPFAILURE), [&] {
             static_cast<ModelerSession *>(data)->host().log().append(
                 Event{EventKind::Command, command ? command : "", "", "not available in this host"});
-            return 0;
+            return int(CSERR_OPFAILURE);
         });
     };
     ModelerSession *saved = gCurrent;

@@ -38,8 +38,8 @@ LWSurfaceID next(LWSurfaceID surf) {
         return indexOf(surf, i) && i + 1 < count() ? idOf(i + 1) : nullptr;
     });
 }
-const LWSurfaceID *byName(const char *name, const char *objName) {
-    return guard<const LWSurfaceID *>(nullptr, [&] {
+LWSurfaceID *byName(const char *name, const char *objName) {
+    return guard<LWSurfaceID *>(nullptr, [&] {
         auto &list = listBuffer();
         list.clear();
         if (name && isObject(objName))
@@ -49,8 +49,8 @@ const LWSurfaceID *byName(const char *name, const char *objName) {
         return list.data();
     });
 }
-const LWSurfaceID *byObject(const char *objName) {
-    return guard<const LWSurfaceID *>(nullptr, [&] {
+LWSurfaceID *byObject(const char *objName) {
+    return guard<LWSurfaceID *>(nullptr, [&] {
         auto &list = listBuffer();
         list.clear();
         if (objName && isObject(objName))
@@ -72,10 +72,26 @@ const char *sceneObject(LWSurfaceID surf) {
     });
 }
 
+// Surfaces here are the names the polygons carry: none is made, none has channel settings,
+// envelopes, textures, images or a colour map.
+LWSurfaceID create(const char *, const char *) { return nullptr; }
+int getInt(LWSurfaceID, const char *) { return 0; }
+double *getFlt(LWSurfaceID, const char *) { return nullptr; }
+LWEnvelopeID getEnv(LWSurfaceID, const char *) { return nullptr; }
+LWTextureID getTex(LWSurfaceID, const char *) { return nullptr; }
+LWImageID getImg(LWSurfaceID, const char *) { return nullptr; }
+LWChanGroupID chanGrp(LWSurfaceID) { return nullptr; }
+const char *getColorVMap(LWSurfaceID) { return nullptr; }
+void setColorVMap(LWSurfaceID, const char *, int) {}
+
 }  // namespace
 
 void *surfaceFuncsRecord() {
-    static LWSurfaceFuncs record{first, next, byName, byObject, name, sceneObject};
+    static LWSurfaceFuncs record{
+        .create = create, .first = first, .next = next, .byName = byName, .byObject = byObject, .name = name,
+        .sceneObject = sceneObject, .getInt = getInt, .getFlt = getFlt, .getEnv = getEnv, .getTex = getTex,
+        .getImg = getImg, .chanGrp = chanGrp, .getColorVMap = getColorVMap, .setColorVMap = setColorVMap,
+    };
     return &record;
 }
 

@@ -16,6 +16,10 @@
 
 namespace lwsim {
 
+// The LayoutGeneric version the simulated host offers first; a generic that refuses it is
+// offered 2 (the record is the same).
+inline constexpr int kNewestGenericVersion = 3;
+
 class Host {
 public:
     // A service record, or a function that yields it at lookup time (for records the host
@@ -28,7 +32,7 @@ public:
     Host &operator=(const Host &) = delete;
 
     static Host *current();
-    // The GlobalFunc handed to modules: looks the name up in the current host.
+    // The GlobalFunc *handed to modules: looks the name up in the current host.
     static void *globalFunc(const char *serviceName, int useMode);
 
     void provide(const std::string &name, void *record);

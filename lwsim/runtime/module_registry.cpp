@@ -21,11 +21,11 @@ ModuleRegistry::~ModuleRegistry() {
 
 bool ModuleRegistry::adopt(std::unique_ptr<LoadedModule> module, std::string &error) {
     ModuleDescriptor *d = module->descriptor;
-    if (d->sync != LWMODULE_SYNC) {
+    if (d->sysSync != MOD_SYSSYNC) {
         error = module->path + ": not a plug-in module (bad synchronisation word)";
         return false;
     }
-    if (!d->servers) {
+    if (!d->serverDefs) {
         error = module->path + ": the module has no server table";
         return false;
     }
@@ -38,8 +38,8 @@ bool ModuleRegistry::adopt(std::unique_ptr<LoadedModule> module, std::string &er
     }
     const LoadedModule *owner = module.get();
     modules_.push_back(std::move(module));
-    for (size_t i = 0; i < kMaxServers && d->servers[i].className; ++i) {
-        const ServerRecord &r = d->servers[i];
+    for (size_t i = 0; i < kMaxServers && d->serverDefs[i].className; ++i) {
+        const ServerRecord &r = d->serverDefs[i];
         if (!r.name || !r.activate) continue;
         servers_.push_back(Server{r.className, r.name, r.activate, owner});
     }

@@ -19,7 +19,7 @@ struct LoadedModule {
 struct Server {
     std::string className;
     std::string name;
-    ActivateFunc activate = nullptr;
+    ActivateFunc *activate = nullptr;
     const LoadedModule *module = nullptr;
 };
 

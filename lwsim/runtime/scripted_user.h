@@ -33,7 +33,7 @@
 //   A modal panel, question or file request that finds no action of its kind is cancelled
 //   (questions: cancel, or no for yes/no; with setYesToQuestions a question is answered yes
 //   or ok) and the cancel is logged as a note whose first line is kNoScriptedAnswer.
-//   Questions: okCancel takes ok|cancel, yesNo yes|no, yesNoCancel yes|no|cancel,
+//   Questions: okCancel takes ok|cancel, yesNo yes|no, yesNoCan yes|no|cancel,
 //   yesNoAll all|yes|no|cancel. File requests: a relative PATH is taken in the request's
 //   starting folder.
 #pragma once

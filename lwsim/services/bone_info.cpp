@@ -1,5 +1,5 @@
-// "LW Bone Info" and "LW Bone Info 3": rest position, rotation and length, limits, type
-// and the owning object.
+// "LW Bone Info" and "LW Bone Info 3": rest position, rotation and length, limits and the
+// deformation settings.
 #include "lwhost/items.h"
 #include "lwsim/services/records.h"
 
@@ -45,22 +45,25 @@ void limits(LWItemID id, double *inner, double *outer) {
     });
 }
 
-int type(LWItemID id) {
-    return guard(0, [&] {
-        const Item *b = boneOf(id);
-        return b ? b->bone().type : 0;
-    });
+// Weight maps, strength, falloff and the deformation settings are not simulated: no map,
+// full strength, the first falloff and no compensation or flexing.
+const char *weightMap(LWItemID) { return nullptr; }
+double strength(LWItemID id) {
+    return guard(0.0, [&] { return boneOf(id) ? 1.0 : 0.0; });
+}
+int falloff(LWItemID) { return 0; }
+void noAmounts(LWItemID, double *self, double *parent) {
+    if (self) *self = 0.0;
+    if (parent) *parent = 0.0;
 }
 
-LWItemID object(LWItemID id) {
-    return guard(LWITEM_NULL, [&] {
-        const Item *b = boneOf(id);
-        return b ? idOf(b->boneObject()) : LWITEM_NULL;
-    });
-}
-
-LWBoneInfo gBoneInfo = {flags, restParam, restLength, limits};
-LWBoneInfo3 gBoneInfo3 = {flags, restParam, restLength, limits, type, object};
+LWBoneInfo gBoneInfo = {
+    .flags = flags, .restParam = restParam, .restLength = restLength, .limits = limits, .weightMap = weightMap,
+};
+LWBoneInfo3 gBoneInfo3 = {
+    .flags = flags, .restParam = restParam, .restLength = restLength, .limits = limits, .weightMap = weightMap,
+    .strength = strength, .falloff = falloff, .jointComp = noAmounts, .muscleFlex = noAmounts,
+};
 
 }  // namespace
 

@@ -96,8 +96,15 @@ const char *server(LWChannelID id, const char *className, int index) {
     });
 }
 
-LWChannelInfo gChannelInfo = {nextGroup,     nextChannel, groupName,       channelName,     groupParent,
-                              channelParent, channelType, channelEvaluate, channelEnvelope, server};
+// Watchers are accepted (a null function unhooks); the simulated host sends no channel events.
+int setChannelEvent(LWChannelID, LWChanEventFunc event, void *) { return event ? 1 : 0; }
+
+LWChannelInfo gChannelInfo = {
+    .nextGroup = nextGroup, .nextChannel = nextChannel, .groupName = groupName, .channelName = channelName,
+    .groupParent = groupParent, .channelParent = channelParent, .channelType = channelType,
+    .channelEvaluate = channelEvaluate, .channelEnvelope = channelEnvelope, .setChannelEvent = setChannelEvent,
+    .server = server,
+};
 
 }  // namespace
 

@@ -186,8 +186,12 @@ LWEnvKeyframeID prevKey(LWEnvelopeID id, LWEnvKeyframeID next) {
     });
 }
 
-int keySet(LWEnvelopeID id, LWEnvKeyframeID keyIdIn, LWKeyTag tag, double value) {
+// Key values are doubles, the shape an int.
+int keySet(LWEnvelopeID id, LWEnvKeyframeID keyIdIn, LWKeyTag tag, void *valuePtr) {
     return guard(0, [&] {
+        if (!valuePtr) return 0;
+        const double value =
+            tag == LWKEY_SHAPE ? double(*static_cast<const int *>(valuePtr)) : *static_cast<const double *>(valuePtr);
         Envelope *env = envelopeOf(id);
         const Key *found = env ? env->key(serialOf(keyIdIn)) : nullptr;
         if (!found || !std::isfinite(value)) return 0;
@@ -209,15 +213,16 @@ int keySet(LWEnvelopeID id, LWEnvKeyframeID keyIdIn, LWKeyTag tag, double value)
     });
 }
 
-int keyGet(LWEnvelopeID id, LWEnvKeyframeID keyIdIn, LWKeyTag tag, double *value) {
+int keyGet(LWEnvelopeID id, LWEnvKeyframeID keyIdIn, LWKeyTag tag, void *valuePtr) {
     return guard(0, [&] {
         const Envelope *env = envelopeOf(id);
         const Key *k = env ? env->key(serialOf(keyIdIn)) : nullptr;
-        if (!k || !value) return 0;
+        if (!k || !valuePtr) return 0;
+        auto *value = static_cast<double *>(valuePtr);
         switch (tag) {
         case LWKEY_VALUE: *value = k->value; return 1;
         case LWKEY_TIME: *value = k->time; return 1;
-        case LWKEY_SHAPE: *value = k->shape; return 1;
+        case LWKEY_SHAPE: *static_cast<int *>(valuePtr) = k->shape; return 1;
         default: {
             const int i = paramIndex(tag, k->shape);
             if (i < 0) return 0;
@@ -228,45 +233,66 @@ int keyGet(LWEnvelopeID id, LWEnvKeyframeID keyIdIn, LWKeyTag tag, double *value
     });
 }
 
-bool validBehavior(double v) { return v >= double(BEH_RESET) && v <= double(BEH_LINEAR) && v == std::floor(v); }
+bool validBehavior(int v) { return v >= BEH_RESET && v <= BEH_LINEAR; }
 
-// The group argument is not needed: an envelope belongs to one channel.
-int egSet(LWEnvelopeID id, LWChanGroupID, LWEnvTag tag, double value) {
+// Envelope values are ints. The group argument is not needed: an envelope belongs to one channel.
+int egSet(LWEnvelopeID id, LWChanGroupID, int tag, void *valuePtr) {
     return guard(0, [&] {
         Envelope *env = envelopeOf(id);
-        if (!env) return 0;
+        if (!env || !valuePtr) return 0;
+        const int value = *static_cast<const int *>(valuePtr);
         switch (tag) {
-        case LWENVTAG_VISIBLE: env->setVisible(value != 0.0); return 1;
+        case LWENVTAG_VISIBLE: env->setVisible(value != 0); return 1;
         case LWENVTAG_PREBEHAVE:
             if (!validBehavior(value)) return 0;
-            env->setBehaviors(int(value), env->postBehavior());
+            env->setBehaviors(value, env->postBehavior());
             return 1;
         case LWENVTAG_POSTBEHAVE:
             if (!validBehavior(value)) return 0;
-            env->setBehaviors(env->preBehavior(), int(value));
+            env->setBehaviors(env->preBehavior(), value);
             return 1;
         default: return 0;  // the key count is read only
         }
     });
 }
 
-int egGet(LWEnvelopeID id, LWChanGroupID, LWEnvTag tag, double *value) {
+int egGet(LWEnvelopeID id, LWChanGroupID, int tag, void *valuePtr) {
     return guard(0, [&] {
         const Envelope *env = envelopeOf(id);
-        if (!env || !value) return 0;
+        if (!env || !valuePtr) return 0;
+        int &value = *static_cast<int *>(valuePtr);
         switch (tag) {
-        case LWENVTAG_VISIBLE: *value = env->visible() ? 1.0 : 0.0; return 1;
-        case LWENVTAG_PREBEHAVE: *value = env->preBehavior(); return 1;
-        case LWENVTAG_POSTBEHAVE: *value = env->postBehavior(); return 1;
-        case LWENVTAG_KEYCOUNT: *value = double(env->keys().size()); return 1;
+        case LWENVTAG_VISIBLE: value = env->visible() ? 1 : 0; return 1;
+        case LWENVTAG_PREBEHAVE: value = env->preBehavior(); return 1;
+        case LWENVTAG_POSTBEHAVE: value = env->postBehavior(); return 1;
+        case LWENVTAG_KEYCOUNT: value = int(std::min<size_t>(env->keys().size(), size_t(INT32_MAX))); return 1;
         default: return 0;
         }
     });
 }
 
-LWEnvelopeFuncs gEnvelopeFuncs = {create,  destroy,   createGroup, destroyGroup, copy,    load,
-                                  save,    evaluate,  createKey,   destroyKey,   findKey, nextKey,
-                                  prevKey, keySet,    keyGet,      egSet,        egGet};
+// There is no graph editor to open.
+int edit(LWChanGroupID, LWEnvelopeID, int, void *) { return 0; }
+
+// Grows with every change of the envelope.
+int envAge(LWEnvelopeID id) {
+    return guard(0, [&] {
+        const Envelope *env = envelopeOf(id);
+        return env ? int(env->revision() & 0x7fffffff) : 0;
+    });
+}
+
+// Watchers are accepted as the host accepts them (a null function unhooks); the simulated
+// host sends no change events.
+int setEnvEvent(LWEnvelopeID, LWEnvEventFunc event, void *) { return event ? 1 : 0; }
+
+LWEnvelopeFuncs gEnvelopeFuncs = {
+    .create = create, .destroy = destroy, .createGroup = createGroup, .destroyGroup = destroyGroup,
+    .copy = copy, .load = load, .save = save, .evaluate = evaluate, .edit = edit, .envAge = envAge,
+    .createKey = createKey, .destroyKey = destroyKey, .findKey = findKey, .nextKey = nextKey,
+    .prevKey = prevKey, .keySet = keySet, .keyGet = keyGet, .setEnvEvent = setEnvEvent, .egSet = egSet,
+    .egGet = egGet,
+};
 
 }  // namespace
 

@@ -1,5 +1,5 @@
 // "LW Interface Info 2" and "3": the current time, the selection, the preview range and the
-// per-item interface state (selection and lock flags, visibility, colour, channel locks).
+// per-item interface state (selection and lock flags, visibility, colour).
 #include "lwhost/scene.h"
 #include "lwsim/services/records.h"
 
@@ -49,30 +49,19 @@ void setItemColorIndex(LWItemID id, int color) {
     });
 }
 
-unsigned int moveLocks(LWItemID id) {
-    return guard(0u, [&] {
-        const Item *item = itemOf(id);
-        return item ? item->moveLocks() : 0u;
-    });
-}
-
-unsigned int rotateLocks(LWItemID id) {
-    return guard(0u, [&] {
-        const Item *item = itemOf(id);
-        return item ? item->rotateLocks() : 0u;
-    });
-}
+// Custom colours are not kept: an item shows its palette colour.
+void setItemColorCustom(LWItemID, double *) {}
 
 }  // namespace
 
-LWInterfaceInfo *SceneServices::interfaceInfo() {
+LWInterfaceInfo3 *SceneServices::interfaceInfo() {
     static const Scene kEmpty;
     const Scene &s = scene_ ? *scene_ : kEmpty;
     const InterfaceState &ui = s.interface();
     selection_.clear();
     for (const Item *item : ui.selection) selection_.push_back(item->id());
     selection_.push_back(LWITEM_NULL);
-    LWInterfaceInfo &r = interfaceInfo_;
+    LWInterfaceInfo3 &r = interfaceInfo_;
     r.curTime = ui.currentTime;
     r.selItems = selection_.data();
     r.itemFlags = itemFlags;
@@ -87,8 +76,8 @@ LWInterfaceInfo *SceneServices::interfaceInfo() {
     r.boxThreshold = ui.boxThreshold;
     r.itemColor = itemColor;
     r.setItemColorIndex = setItemColorIndex;
-    r.moveLocks = moveLocks;
-    r.rotateLocks = rotateLocks;
+    r.setItemColorCustom = setItemColorCustom;
+    r.alertLevel = LWALERT_EXPERT;
     return &r;
 }
 

@@ -152,9 +152,43 @@ const char *server(LWItemID id, const char *className, int index) {
     });
 }
 
-LWItemInfo gItemInfo = {first, next, firstChild, nextChild, parent, target, goal, type, name, param, limits};
-LWItemInfo3 gItemInfo3 = {first,  next,   firstChild, nextChild, parent,       target,     goal,  type,
-                          name,   param,  limits,     chanGroup, flags,        goalStrength, controller, server};
+// Tags are not kept by the simulated scene: there are none to read, and setting one is ignored.
+const char *getTag(LWItemID, int) { return nullptr; }
+void setTag(LWItemID, int, const char *) {}
+
+// Applied servers are never disabled or hidden here.
+unsigned int serverFlags(LWItemID, const char *, int) { return 0u; }
+
+// No item looks ahead along its path.
+LWTime lookAhead(LWItemID) { return 0.0; }
+
+// Inverse kinematics here has no stiffness.
+void stiffness(LWItemID, LWItemParam, LWDVector out) { put(out, Vec3{0, 0, 0}); }
+
+// The interface's move and rotate locks of the item: bits X/H 1, Y/P 2, Z/B 4.
+unsigned int axisLocks(LWItemID id, LWItemParam param) {
+    return guard(0u, [&] {
+        const Item *item = itemOf(id);
+        if (!item) return 0u;
+        if (param == LWIP_POSITION) return item->moveLocks();
+        if (param == LWIP_ROTATION) return item->rotateLocks();
+        return 0u;
+    });
+}
+
+LWItemInfo gItemInfo = {
+    .first = first, .next = next, .firstChild = firstChild, .nextChild = nextChild, .parent = parent,
+    .target = target, .goal = goal, .type = type, .name = name, .param = param, .limits = limits,
+    .getTag = getTag, .setTag = setTag, .chanGroup = chanGroup, .server = server, .serverFlags = serverFlags,
+    .controller = controller,
+};
+LWItemInfo3 gItemInfo3 = {
+    .first = first, .next = next, .firstChild = firstChild, .nextChild = nextChild, .parent = parent,
+    .target = target, .goal = goal, .type = type, .name = name, .param = param, .limits = limits,
+    .getTag = getTag, .setTag = setTag, .chanGroup = chanGroup, .server = server, .serverFlags = serverFlags,
+    .controller = controller, .flags = flags, .lookAhead = lookAhead, .goalStrength = goalStrength,
+    .stiffness = stiffness, .axisLocks = axisLocks,
+};
 
 }  // namespace
 

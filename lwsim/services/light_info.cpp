@@ -1,4 +1,4 @@
-// "LW Light Info": type, colour, intensity and the spot cone.
+// "LW Light Info": type, colour (times intensity) and the spot cone.
 #include "lwhost/items.h"
 #include "lwsim/services/records.h"
 
@@ -28,15 +28,8 @@ void color(LWItemID id, LWTime, LWDVector rgb) {
     });
 }
 
-double intensity(LWItemID id, LWTime) {
-    return guard(0.0, [&] {
-        const Item *l = lightOf(id);
-        return l ? l->light().intensity : 0.0;
-    });
-}
-
 // In degrees, as the scene stores them: the modules that read the cone take it so.
-void coneAngles(LWItemID id, LWTime, double *radius, double *edge) {
+void coneAngles(LWItemID id, double *radius, double *edge) {
     guard([&] {
         const Item *l = lightOf(id);
         if (radius) *radius = l ? l->light().coneAngle : 0.0;
@@ -44,7 +37,16 @@ void coneAngles(LWItemID id, LWTime, double *radius, double *edge) {
     });
 }
 
-LWLightInfo gLightInfo = {type, color, intensity, coneAngles};
+// The simulated scene has no ambient light, shadows, light flags or range.
+void ambient(LWTime, LWDVector rgb) { put(rgb, Vec3{0, 0, 0}); }
+int shadowType(LWItemID) { return LWLSHAD_OFF; }
+unsigned int flags(LWItemID) { return 0u; }
+double range(LWItemID) { return 0.0; }
+
+LWLightInfo gLightInfo = {
+    .ambient = ambient, .type = type, .color = color, .shadowType = shadowType, .coneAngles = coneAngles,
+    .flags = flags, .range = range,
+};
 
 }  // namespace
 

@@ -48,7 +48,16 @@ LWMeshInfoID meshInfo(LWItemID id, int) {
     });
 }
 
-LWObjectInfo gObjectInfo = {filename, numPoints, numPolygons, dissolve, meshInfo};
+// Shadows, object flags, fog and the displacement and clip maps are not simulated.
+unsigned int shadowOpts(LWItemID) { return 0u; }
+unsigned int flags(LWItemID) { return 0u; }
+double fog(LWItemID, LWTime) { return 0.0; }
+LWTextureID noMap(LWItemID) { return nullptr; }
+
+LWObjectInfo gObjectInfo = {
+    .filename = filename, .numPoints = numPoints, .numPolygons = numPolygons, .shadowOpts = shadowOpts,
+    .dissolve = dissolve, .meshInfo = meshInfo, .flags = flags, .fog = fog, .dispMap = noMap, .clipMap = noMap,
+};
 
 }  // namespace
 

@@ -19,7 +19,7 @@ void *channelInfoRecord();     // "Channel Info"
 void *envelopeFuncsRecord();   // "Animation Envelopes"
 void *sceneObjects3Record();   // "Scene Objects 3"
 void *sceneObjects4Record();   // "Scene Objects 4"
-void *instanceUpdateRecord();  // "Instance Update": the LWInstUpdate itself
+void *instanceUpdateRecord();  // "Instance Update": the LWInstUpdate *itself
 
 // The item behind an id of the current scene, or null.
 Item *itemOf(LWItemID id);

@@ -1,5 +1,6 @@
 // "Scene Objects 3" and "Scene Objects 4" in Layout: the scene's objects by their 0-based
 // place in the object list. Each Layout object shows one layer of its file, the one it loaded.
+// Both names answer with the same record.
 #include "lwhost/sceneobjects.h"
 #include "lwsim/services/records.h"
 
@@ -51,20 +52,7 @@ const char *refName(int obj) {
     });
 }
 
-int numPoints(int obj) {
-    return guard(0, [&] {
-        const Item *o = objectAt(obj);
-        return o && o->object().mesh ? o->object().mesh->numPoints() : 0;
-    });
-}
-
-int numPolygons(int obj) {
-    return guard(0, [&] {
-        const Item *o = objectAt(obj);
-        return o && o->object().mesh ? o->object().mesh->numPolygons() : 0;
-    });
-}
-
+// Layer indices count from 0: the scene's layer number n is index n - 1.
 int maxLayers(int obj) {
     return guard(0, [&] {
         const Item *o = objectAt(obj);
@@ -75,11 +63,16 @@ int maxLayers(int obj) {
 int layerExists(int obj, int layer) {
     return guard(0, [&] {
         const Item *o = objectAt(obj);
-        return o && !o->isNull() && o->object().layer == layer ? 1 : 0;
+        return o && !o->isNull() && o->object().layer - 1 == layer ? 1 : 0;
     });
 }
 
-LWMeshInfoID layerMesh(int obj, int layer) {
+// Pivots are not kept: every layer turns about its origin.
+void pivotPoint(int, int, LWFVector pos) {
+    if (pos) pos[0] = pos[1] = pos[2] = 0.0f;
+}
+
+LWMeshInfo *layerMesh(int obj, int layer) {
     return guard<LWMeshInfoID>(nullptr, [&]() -> LWMeshInfoID {
         const Item *o = objectAt(obj);
         if (!layerExists(obj, layer) || !o->object().mesh) return nullptr;
@@ -89,18 +82,24 @@ LWMeshInfoID layerMesh(int obj, int layer) {
 
 const char *layerName(int, int) { return nullptr; }  // layer names are not kept
 
-LWItemID objectItem(int obj) {
-    return guard(LWITEM_NULL, [&] { return idOf(objectAt(obj)); });
-}
+int layerVis(int obj, int layer) { return layerExists(obj, layer); }
 
-LWObjectFuncs3 gObjects3 = {numObjects, filename,  userName,    refName,   numPoints,
-                            numPolygons, maxLayers, layerExists, layerMesh, layerName};
-LWObjectFuncs4 gObjects4 = {numObjects, filename,  userName,    refName,   numPoints,  numPolygons,
-                            maxLayers,  layerExists, layerMesh, layerName, objectItem};
+// Layout keeps no meshes beyond their counts, so its vertex map list is empty.
+int numVMaps(LWID) { return 0; }
+const char *vmapName(LWID, int) { return nullptr; }
+int vmapDim(LWID, int) { return 0; }
+LWID vmapType(int) { return 0; }
+
+LWObjectFuncs gObjects = {
+    .numObjects = numObjects, .filename = filename, .maxLayers = maxLayers, .layerExists = layerExists,
+    .pivotPoint = pivotPoint, .layerMesh = layerMesh, .numVMaps = numVMaps, .vmapName = vmapName,
+    .vmapDim = vmapDim, .vmapType = vmapType, .layerName = layerName, .layerVis = layerVis,
+    .userName = userName, .refName = refName,
+};
 
 }  // namespace
 
-void *sceneObjects3Record() { return &gObjects3; }
-void *sceneObjects4Record() { return &gObjects4; }
+void *sceneObjects3Record() { return &gObjects; }
+void *sceneObjects4Record() { return &gObjects; }
 
 }  // namespace lwsim::services

@@ -51,7 +51,7 @@ public:
     // The plain-data records, filled from the scene on every lookup.
     LWSceneInfo *sceneInfo();
     LWSceneInfo2 *sceneInfo2();
-    LWInterfaceInfo *interfaceInfo();
+    LWInterfaceInfo3 *interfaceInfo();  // also the leading entries of "LW Interface Info 2"
 
 private:
     void fillSceneInfo();
@@ -60,7 +60,7 @@ private:
     Scene *scene_;
     LWSceneInfo sceneInfo_{};
     LWSceneInfo2 sceneInfo2_{};
-    LWInterfaceInfo interfaceInfo_{};
+    LWInterfaceInfo3 interfaceInfo_{};
     std::string name_, fileName_;
     struct MeshTotals {
         const Scene *scene = nullptr;

@@ -40,7 +40,7 @@ R guarded(R fallback, F &&body) noexcept {
 
 TextureServices *services() { return TextureServices::current(); }
 
-LWTextureID create(int returnType, const char *name, void *, void *) {
+LWTextureID create(int returnType, const char *name, LWTxtrContextID, void *) {
     return guarded<LWTextureID>(nullptr, [&]() -> LWTextureID {
         TextureServices *s = services();
         if (!s || returnType < TRT_VECTOR || returnType > TRT_DISPLACEMENT) return nullptr;
@@ -66,7 +66,7 @@ void copy(LWTextureID to, LWTextureID from) {
 }
 
 // Reads "{ Texture" ... "}"; the texture changes only when the block is whole.
-LWError load(LWTextureID id, const LWLoadState *ls) {
+LWError loadBlock(LWTextureID id, const LWLoadState *ls) {
     return guarded<LWError>("The texture could not be read", [&]() -> LWError {
         TextureServices *s = services();
         Texture *t = s ? s->live(id) : nullptr;
@@ -104,7 +104,7 @@ void writeLine(const LWSaveState *ss, const std::string &line) {
     ss->write(ss->writeData, line.c_str(), int(line.size()));
 }
 
-LWError save(LWTextureID id, const LWSaveState *ss) {
+LWError saveBlock(LWTextureID id, const LWSaveState *ss) {
     return guarded<LWError>("The texture could not be written", [&]() -> LWError {
         TextureServices *s = services();
         const Texture *t = s ? s->live(id) : nullptr;
@@ -117,23 +117,45 @@ LWError save(LWTextureID id, const LWSaveState *ss) {
     });
 }
 
-const char *name(LWTextureID id) {
-    return guarded<const char *>(nullptr, [&]() -> const char * {
-        TextureServices *s = services();
-        const Texture *t = s ? s->live(id) : nullptr;
-        return t ? t->name.c_str() : nullptr;
-    });
-}
+// The host's entries report nothing; the services' own calls give the reason.
+void load(LWTextureID id, const LWLoadState *ls) { loadBlock(id, ls); }
+void save(LWTextureID id, const LWSaveState *ss) { saveBlock(id, ss); }
 
-int type(LWTextureID id) {
-    return guarded(-1, [&] {
-        TextureServices *s = services();
-        const Texture *t = s ? s->live(id) : nullptr;
-        return t ? t->returnType : -1;
-    });
+// Contexts of gradient parameters, layers and evaluation are not offered: there is nothing to
+// evaluate (a texture is its stored block), every spot yields 0 and no layer exists.
+LWTxtrContextID contextCreate(LWTxtrParamFuncs) { return nullptr; }
+void contextDestroy(LWTxtrContextID) {}
+void contextAddParam(LWTxtrContextID, LWTxtrParamDesc) {}
+void newtime(LWTextureID, LWTime, LWFrame) {}
+void cleanup(LWTextureID) {}
+double evaluate(LWTextureID, LWMicropolID, double *rv) {
+    if (rv) rv[0] = rv[1] = rv[2] = 0.0;
+    return 0.0;
 }
+void setEnvGroup(LWTextureID, LWChanGroupID) {}
+LWTLayerID noLayer(LWTextureID) { return nullptr; }
+LWTLayerID nextLayer(LWTextureID, LWTLayerID) { return nullptr; }
+LWTLayerID layerAdd(LWTextureID, int) { return nullptr; }
+void layerSetType(LWTLayerID, int) {}
+int layerType(LWTLayerID) { return -1; }
+double layerEvaluate(LWTLayerID, LWMicropolID mp, double *rv) { return evaluate(nullptr, mp, rv); }
+LWChanGroupID layerEnvGroup(LWTLayerID) { return nullptr; }
+int noParam(LWTLayerID, int, void *) { return 0; }
+void evaluateUV(LWTLayerID, int, int, double[3], double[3], double uv[2]) {
+    if (uv) uv[0] = uv[1] = 0.0;
+}
+double noise(double[3]) { return 0.0; }
+void *userData(LWTextureID) { return nullptr; }
+LWChanGroupID envGroup(LWTextureID) { return nullptr; }
 
-LWTextureFuncs gTextureFuncs = {create, destroy, copy, load, save, name, type};
+LWTextureFuncs gTextureFuncs = {
+    .contextCreate = contextCreate, .contextDestroy = contextDestroy, .contextAddParam = contextAddParam,
+    .create = create, .destroy = destroy, .copy = copy, .newtime = newtime, .cleanup = cleanup, .load = load,
+    .save = save, .evaluate = evaluate, .setEnvGroup = setEnvGroup, .firstLayer = noLayer, .lastLayer = noLayer,
+    .nextLayer = nextLayer, .layerAdd = layerAdd, .layerSetType = layerSetType, .layerType = layerType,
+    .layerEvaluate = layerEvaluate, .layerEnvGroup = layerEnvGroup, .setParam = noParam, .getParam = noParam,
+    .evaluateUV = evaluateUV, .noise = noise, .userData = userData, .envGroup = envGroup,
+};
 
 }  // namespace
 
@@ -167,6 +189,9 @@ Texture *TextureServices::live(LWTextureID id) const {
         if (idOf(t.get()) == id) return t.get();
     return nullptr;
 }
+
+LWError TextureServices::load(LWTextureID id, const LWLoadState *ls) { return loadBlock(id, ls); }
+LWError TextureServices::save(LWTextureID id, const LWSaveState *ss) { return saveBlock(id, ss); }
 
 bool TextureServices::destroy(LWTextureID id) {
     auto it = std::find_if(textures_.begin(), textures_.end(), [&](const auto &t) { return idOf(t.get()) == id; });

@@ -1,6 +1,7 @@
 // "Texture Functions": textures a module creates, saves, loads and destroys. A texture keeps
 // its name, its return type and the body of its block ("{ Texture" ... "}") as lines, so a
-// scene that carries one writes it back unchanged. Evaluation is not offered.
+// scene that carries one writes it back unchanged. Evaluation, layers and gradient contexts
+// are not offered.
 #pragma once
 
 #include "lwhost/textures.h"
@@ -32,6 +33,10 @@ public:
     Texture *create(int returnType, std::string name);
     bool destroy(LWTextureID id);
     Texture *live(LWTextureID id) const;  // null for an id this host did not hand out
+    // What the host's load and save entries do, with the reason when they fail (the entries
+    // themselves report nothing): a block that does not read whole leaves the texture as it was.
+    LWError load(LWTextureID id, const LWLoadState *ls);
+    LWError save(LWTextureID id, const LWSaveState *ss);
     const std::vector<std::unique_ptr<Texture>> &textures() const { return textures_; }
 
     static LWTextureID idOf(const Texture *t) { return reinterpret_cast<LWTextureID>(const_cast<Texture *>(t)); }

@@ -18,7 +18,8 @@ struct RequestKind {
     int reqType;
     const char *name;
 };
-constexpr RequestKind kKinds[] = {{FREQ_LOAD, "load"}, {FREQ_SAVE, "save"}, {FREQ_DIRECTORY, "directory"}};
+constexpr RequestKind kKinds[] = {
+    {FREQ_LOAD, "load"}, {FREQ_SAVE, "save"}, {FREQ_DIRECTORY, "directory"}, {FREQ_MULTILOAD, "multiload"}};
 
 const char *kindName(int reqType) {
     for (const auto &k : kKinds)
@@ -35,8 +36,8 @@ void put(char *buf, const std::string &s) {
 
 // The starting directory of a request, as the dialog would show it.
 std::string startDirectory(const LWFileReqLocal &req) {
-    size_t n = strnlen(req.path, static_cast<size_t>(req.pathLen));
-    if (n > 0 && n < static_cast<size_t>(req.pathLen)) return std::string(req.path, n);
+    size_t n = strnlen(req.path, static_cast<size_t>(req.bufLen));
+    if (n > 0 && n < static_cast<size_t>(req.bufLen)) return std::string(req.path, n);
     std::error_code ec;
     fs::path cwd = fs::current_path(ec);
     return ec ? std::string(".") : cwd.string();
@@ -71,7 +72,7 @@ int request(Host &host, LWFileReqLocal &req) {
         dir = chosen.parent_path().string();
         base = chosen.filename().string();
     }
-    if (!fits(dir, req.pathLen) || !fits(base, req.baseNameLen) || !fits(full, req.fullNameLen)) {
+    if (!fits(dir, req.bufLen) || !fits(base, req.bufLen) || !fits(full, req.bufLen)) {
         host.log().append({EventKind::Error, title, "\"" + full + "\" is too long for the request's buffers",
                            "file request failed"});
         host.log().append({EventKind::PanelClose, title, "cancel", ""});
@@ -83,6 +84,8 @@ int request(Host &host, LWFileReqLocal &req) {
     put(req.fullName, full);
     req.result = FREQ_CHOSEN;
     host.log().append({EventKind::PanelClose, title, "ok", full});
+    // The scripted user chooses one file; a multiple load hands it to the caller's pickName.
+    if (req.reqType == FREQ_MULTILOAD && req.pickName) req.pickName();
     return AFUNC_OK;
 }
 
@@ -92,7 +95,7 @@ int fileRequest(int version, LWFileReqLocal *req) {
         req->result = FREQ_FAILED;
         if (version != LWFILEREQ_VERSION) return AFUNC_BADVERSION;
         if (!req->title || !kindName(req->reqType) || !req->path || !req->baseName || !req->fullName ||
-            req->pathLen <= 0 || req->baseNameLen <= 0 || req->fullNameLen <= 0)
+            req->bufLen <= 0)
             return AFUNC_BADLOCAL;
         Host *host = Host::current();
         if (!host) return AFUNC_BADGLOBAL;

@@ -85,7 +85,7 @@ int ask(const Question &q, const char *title, const char *line1, const char *lin
 
 int okCancel(const char *title, const char *l1, const char *l2) { return ask(kOkCancel, title, l1, l2); }
 int yesNo(const char *title, const char *l1, const char *l2) { return ask(kYesNo, title, l1, l2); }
-int yesNoCancel(const char *title, const char *l1, const char *l2) { return ask(kYesNoCancel, title, l1, l2); }
+int yesNoCan(const char *title, const char *l1, const char *l2) { return ask(kYesNoCancel, title, l1, l2); }
 int yesNoAll(const char *title, const char *l1, const char *l2) { return ask(kYesNoAll, title, l1, l2); }
 
 LWMessageFuncs gMessages = {.info = info, .error = error, .warning = warning};
@@ -94,7 +94,7 @@ LWMessageFuncs2 gMessages2 = {.info = info,
                               .warning = warning,
                               .okCancel = okCancel,
                               .yesNo = yesNo,
-                              .yesNoCancel = yesNoCancel,
+                              .yesNoCan = yesNoCan,
                               .yesNoAll = yesNoAll};
 
 }  // namespace

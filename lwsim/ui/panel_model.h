@@ -58,6 +58,7 @@ public:
     ControlKind kind() const { return kind_; }
     const ControlKindInfo &info() const { return kindInfo(kind_); }
     const std::string &label() const { return label_; }
+    void setLabel(std::string label) { label_ = std::move(label); }
     int number() const { return number_; }  // 1-based place in the panel, the `#N` of a script
     unsigned int id = 0;                    // form control id; 0 in "LWPanelServices" panels
 
@@ -123,8 +124,10 @@ public:
 
     UiServices &ui() const { return *ui_; }
     const std::string &title() const { return title_; }
+    void setTitle(std::string title) { title_ = std::move(title); }
     bool isForm() const { return form_; }  // an "LWXPanel" form
     void *userData() const { return userData_; }
+    void setUserData(void *data) { userData_ = data; }
 
     Control &add(ControlKind kind, std::string label);
     const std::vector<std::unique_ptr<Control>> &controls() const { return controls_; }

@@ -12,10 +12,11 @@ class Host;
 
 void *panelFuncsRecord();     // "LWPanelServices"
 void *xpanelFuncsRecord();    // "LWXPanel"
+inline constexpr int kXPanelVersion = 1;  // the interface version its record reports
 void *messageFuncsRecord();   // "Info Messages"
 void *messageFuncs2Record();  // "Info Messages 2"
-void *fileRequestRecord();    // "File Request 2": the LWFileReqFunc itself
-void *dirInfoRecord();        // "Directory Info": the LWDirInfoFunc itself
+void *fileRequestRecord();    // "File Request 2": the LWFileActivateFunc itself
+void *dirInfoRecord();        // "Directory Info": the LWDirInfoFunc *itself
 void setDirectoryDefaults(Host &host);
 
 // Runs host code for a module: nothing may unwind into the caller, which is C.

@@ -312,8 +312,8 @@ void installUiServices(Host &host) {
     provide(LWXPANELFUNCS_GLOBAL, xpanelFuncsRecord());
     provide(LWMESSAGEFUNCS_GLOBAL, messageFuncsRecord());
     provide(LWMESSAGEFUNCS2_GLOBAL, messageFuncs2Record());
-    provide(LWFILEREQFUNC_GLOBAL, fileRequestRecord());
-    provide(LWDIRINFO_GLOBAL, dirInfoRecord());
+    provide(LWFILEACTIVATEFUNC_GLOBAL, fileRequestRecord());
+    provide(LWDIRINFOFUNC_GLOBAL, dirInfoRecord());
     provide(LWPRODUCTINFO_GLOBAL, &host.productInfo());
     setDirectoryDefaults(host);
 }

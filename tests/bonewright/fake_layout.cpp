@@ -48,8 +48,13 @@ void paramOf(LWItemID id, LWItemParam param, LWTime, LWDVector out) {
 }
 unsigned flagsOf(LWItemID id) { return L().item(id) ? L().item(id)->ikFlags : 0u; }
 
-LWItemInfo3 kItemInfo = {firstItem, nextItem, nullptr, nullptr, parentOf, nullptr, goalOf, typeOf, nameOf, paramOf,
-                         nullptr,   nullptr,  flagsOf, nullptr, nullptr, nullptr};
+unsigned axisLocksOf(LWItemID id, LWItemParam param) {
+    if (!L().item(id)) return 0u;
+    return param == LWIP_POSITION ? L().item(id)->moveLocks : param == LWIP_ROTATION ? L().item(id)->rotateLocks : 0u;
+}
+
+LWItemInfo3 kItemInfo = {.first = firstItem, .next = nextItem, .parent = parentOf, .goal = goalOf, .type = typeOf,
+                         .name = nameOf, .param = paramOf, .flags = flagsOf, .axisLocks = axisLocksOf};
 LWBoneInfo3 kBoneInfo = {};
 LWObjectFuncs4 kObjects = {};
 
@@ -58,8 +63,6 @@ LWInterfaceInfo3 gInterface;
 std::vector<LWItemID> gSelected;
 unsigned uiItemFlags(LWItemID id) { return L().item(id) && L().item(id)->locked ? unsigned(LWITEMF_LOCKED) : 0u; }
 int uiVis(LWItemID id) { return L().item(id) ? L().item(id)->visibility : 0; }
-unsigned uiMove(LWItemID id) { return L().item(id) ? L().item(id)->moveLocks : 0u; }
-unsigned uiRotate(LWItemID id) { return L().item(id) ? L().item(id)->rotateLocks : 0u; }
 LWInterfaceInfo3 *interfaceInfo() {
     gSelected = L().selection;
     gSelected.push_back(nullptr);
@@ -68,8 +71,6 @@ LWInterfaceInfo3 *interfaceInfo() {
     gInterface.itemFlags = uiItemFlags;
     gInterface.itemVis = uiVis;
     gInterface.generalFlags = L().parentInPlace ? unsigned(LWGENF_PARENTINPLACE) : 0u;
-    gInterface.moveLocks = uiMove;
-    gInterface.rotateLocks = uiRotate;
     return &gInterface;
 }
 
@@ -172,7 +173,7 @@ Control *FakeLayout::Panel::find(const std::string &label) {
     return nullptr;
 }
 
-GlobalFunc FakeLayout::global() { return lookup; }
+GlobalFunc *FakeLayout::global() { return lookup; }
 
 FakeLayout::FakeLayout() : previous_(gLayout) {
     gLayout = this;
@@ -468,8 +469,12 @@ int rRaw(void *, char *, int) { return -1; }
 
 StateBuffer::StateBuffer(int ioMode) : mode(ioMode) {}
 
-LWSaveState StateBuffer::saver() { return LWSaveState{mode, this, wRaw, wI2, wU4, wFP}; }
+LWSaveState StateBuffer::saver() {
+    return LWSaveState{.ioMode = mode, .writeData = this, .write = wRaw, .writeI2 = wI2, .writeU4 = wU4, .writeFP = wFP};
+}
 
-LWLoadState StateBuffer::loader() { return LWLoadState{mode, this, rRaw, rI2, rU4, rFP}; }
+LWLoadState StateBuffer::loader() {
+    return LWLoadState{.ioMode = mode, .readData = this, .read = rRaw, .readI2 = rI2, .readU4 = rU4, .readFP = rFP};
+}
 
 }  // namespace bwtest

@@ -42,7 +42,7 @@ public:
     FakeLayout(const FakeLayout &) = delete;
     FakeLayout &operator=(const FakeLayout &) = delete;
 
-    static GlobalFunc global();
+    static GlobalFunc *global();
     LWLayoutGeneric *generic() { return &generic_; }
 
     LWItemID addObject(const std::string &name);

@@ -26,8 +26,8 @@ protected:
         if (descriptor) descriptor->shutdown(token);
         if (handle) dlclose(handle);
     }
-    ActivateFunc server(const std::string &cls, const std::string &name) {
-        for (ServerRecord *s = descriptor->servers; s->className; ++s)
+    ActivateFunc *server(const std::string &cls, const std::string &name) {
+        for (ServerRecord *s = descriptor->serverDefs; s->className; ++s)
             if (cls == s->className && name == s->name) return s->activate;
         return nullptr;
     }
@@ -40,10 +40,10 @@ protected:
 }  // namespace
 
 TEST_F(Module, OffersItsFourServers) {
-    EXPECT_EQ(descriptor->sync, LWMODULE_SYNC);
+    EXPECT_EQ(descriptor->sysSync, MOD_SYSSYNC);
     EXPECT_NE(token, nullptr);
     int n = 0;
-    for (ServerRecord *s = descriptor->servers; s->className; ++s) ++n;
+    for (ServerRecord *s = descriptor->serverDefs; s->className; ++s) ++n;
     EXPECT_EQ(n, 4);
     EXPECT_NE(server(LWLAYOUTGENERIC_CLASS, "Bonewright"), nullptr);
     EXPECT_NE(server(LWLAYOUTGENERIC_CLASS, "Switchwright"), nullptr);
@@ -55,7 +55,7 @@ TEST_F(Module, FollowerThroughTheHandlerRecord) {
     LWInstanceFuncs inst{};
     LWItemFuncs items{};
     LWItemMotionHandler handler{&inst, &items, nullptr, nullptr};
-    ActivateFunc activate = server(LWITEMMOTION_HCLASS, "Trailwright");
+    ActivateFunc *activate = server(LWITEMMOTION_HCLASS, "Trailwright");
     EXPECT_EQ(activate(LWITEMMOTION_VERSION + 1, FakeLayout::global(), &handler, nullptr), AFUNC_BADVERSION);
     ASSERT_EQ(activate(LWITEMMOTION_VERSION, FakeLayout::global(), &handler, nullptr), AFUNC_OK);
     ASSERT_NE(inst.create, nullptr);
@@ -69,11 +69,23 @@ TEST_F(Module, FollowerThroughTheHandlerRecord) {
     EXPECT_EQ(handler.flags(f), 0u);
     EXPECT_EQ(items.useItems(f)[0], nullptr);
 
-    // Opening the interface on a real instance works; on anything else it is refused.
-    ActivateFunc ui = server(LWITEMMOTION_ICLASS, "Trailwright");
-    EXPECT_EQ(ui(LWINTERFACE_VERSION, FakeLayout::global(), f, nullptr), AFUNC_OK);
+    // Opening the interface on a real instance works (the host then calls its options, which
+    // opens the panel); on anything else it is refused.
+    ActivateFunc *ui = server(LWITEMMOTION_ICLASS, "Trailwright");
+    LWInterface face{f, nullptr, nullptr, nullptr};
+    EXPECT_EQ(ui(LWINTERFACE_VERSION, FakeLayout::global(), &face, nullptr), AFUNC_OK);
+    ASSERT_NE(face.options, nullptr);
+    EXPECT_EQ(face.panel, nullptr);
+    const size_t panelsBefore = layout.panels.size();
+    EXPECT_EQ(face.options(face.inst), nullptr);
+    ASSERT_EQ(layout.panels.size(), panelsBefore + 1);
+    EXPECT_NE(layout.lastPanel()->openFlags, -1);  // the follower's panel was opened
+    EXPECT_EQ(ui(LWINTERFACE_VERSION + 1, FakeLayout::global(), &face, nullptr), AFUNC_BADVERSION);
     int notAnInstance = 0;
-    EXPECT_EQ(ui(LWINTERFACE_VERSION, FakeLayout::global(), &notAnInstance, nullptr), AFUNC_BADLOCAL);
+    LWInterface stranger{&notAnInstance, nullptr, nullptr, nullptr};
+    EXPECT_EQ(ui(LWINTERFACE_VERSION, FakeLayout::global(), &stranger, nullptr), AFUNC_BADLOCAL);
+    EXPECT_EQ(stranger.options, nullptr);
+    EXPECT_NE(face.options(&notAnInstance), nullptr);
     EXPECT_STREQ(inst.descln(&notAnInstance), "Trailwright");
 
     inst.destroy(f);
@@ -84,7 +96,7 @@ TEST_F(Module, FollowerThroughTheHandlerRecord) {
 
 TEST_F(Module, GenericsRefuseOtherVersions) {
     for (const char *name : {"Bonewright", "Switchwright"}) {
-        ActivateFunc activate = server(LWLAYOUTGENERIC_CLASS, name);
+        ActivateFunc *activate = server(LWLAYOUTGENERIC_CLASS, name);
         EXPECT_EQ(activate(3, FakeLayout::global(), layout.generic(), nullptr), AFUNC_BADVERSION) << name;
         layout.panelOk = false;
         EXPECT_EQ(activate(2, FakeLayout::global(), layout.generic(), nullptr), AFUNC_OK) << name;

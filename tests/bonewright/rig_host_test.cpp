@@ -43,7 +43,7 @@ protected:
         host.user().push({lwsim::UserAction::Kind::Ok, "", ""});
         const lwsim::Server *server = host.modules().find(LWLAYOUTGENERIC_CLASS, "Bonewright");
         if (!server) return -1;
-        return host.activateAnyVersion(*server, LWLAYOUTGENERIC_VERSION, 2, commands.generic());
+        return host.activateAnyVersion(*server, lwsim::kNewestGenericVersion, 2, commands.generic());
     }
 
     std::vector<Event> failedCommands() {
@@ -247,7 +247,7 @@ TEST_F(RigHost, SwitchwrightToIkTwiceTogglesNothingTheSecondTime) {
         host.user().push({lwsim::UserAction::Kind::Set, "Left Arm", mode});
         host.user().push({lwsim::UserAction::Kind::Ok, "", ""});
         const size_t before = host.log().events().size();
-        EXPECT_EQ(host.activateAnyVersion(*server, LWLAYOUTGENERIC_VERSION, 2, commands.generic()), AFUNC_OK);
+        EXPECT_EQ(host.activateAnyVersion(*server, lwsim::kNewestGenericVersion, 2, commands.generic()), AFUNC_OK);
         std::vector<std::string> toggles;
         const auto &events = host.log().events();
         for (size_t i = before; i < events.size(); ++i) {
@@ -278,7 +278,7 @@ TEST_F(RigHost, CancelIssuesNoCommand) {
     host.user().push({lwsim::UserAction::Kind::Cancel, "", ""});
     const lwsim::Server *server = host.modules().find(LWLAYOUTGENERIC_CLASS, "Bonewright");
     ASSERT_NE(server, nullptr);
-    EXPECT_EQ(host.activateAnyVersion(*server, LWLAYOUTGENERIC_VERSION, 2, commands.generic()), AFUNC_OK);
+    EXPECT_EQ(host.activateAnyVersion(*server, lwsim::kNewestGenericVersion, 2, commands.generic()), AFUNC_OK);
     EXPECT_TRUE(shown(EventKind::Info, "No mesh selected"));
     EXPECT_EQ(commandCount(), 0u);
 }

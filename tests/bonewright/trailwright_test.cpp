@@ -10,8 +10,10 @@ using namespace bwtest;
 
 namespace {
 
-// The evaluated item's own motion, as the host hands it to evaluate.
+// The evaluated item's own motion, as the host hands it to evaluate. The access calls carry
+// no context: like the host, they act on the item being evaluated, the latest Motion made.
 struct Motion {
+    static inline Motion *current = nullptr;
     double rotation[3] = {0, 0, 0};
     int sets = 0;
     LWItemMotionAccess access{};
@@ -19,19 +21,22 @@ struct Motion {
         rotation[0] = h;
         rotation[1] = p;
         rotation[2] = b;
+        current = this;
         access.time = 1.5;
-        access.hostData = this;
-        access.getParam = [](void *d, LWItemParam param, LWTime, LWDVector out) {
-            auto *m = static_cast<Motion *>(d);
+        access.getParam = [](LWItemParam param, LWTime, LWDVector out) {
+            Motion *m = current;
             for (int i = 0; i < 3; ++i) out[i] = param == LWIP_ROTATION ? m->rotation[i] : 0;
         };
-        access.setParam = [](void *d, LWItemParam param, const LWDVector v) {
-            auto *m = static_cast<Motion *>(d);
+        access.setParam = [](LWItemParam param, const LWDVector v) {
+            Motion *m = current;
             if (param != LWIP_ROTATION) return;
             ++m->sets;
             for (int i = 0; i < 3; ++i) m->rotation[i] = v[i];
         };
     }
+    ~Motion() { current = nullptr; }
+    Motion(const Motion &) = delete;
+    Motion &operator=(const Motion &) = delete;
 };
 
 class Follow : public ::testing::Test {

@@ -130,7 +130,7 @@ TEST(PlayItemFunctions, ValuesSetInTheSceneFileReachTheExpressions) {
     }
 }
 
-// The showcase of make demo, as its README line describes it: the Satellite turns on the
+// The showcase of make demo, as docs/vantrix.md describes it: the Satellite turns on the
 // Turntable; Chaser is where it was half a second ago and Caboose where Chaser was half a
 // second before that; Mirror mirrors it across the YZ plane and turns the other way; Shadow
 // lies flat under it and shrinks as it rises; Rider, under the turned and scaled Rack, sits

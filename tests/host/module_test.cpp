@@ -11,9 +11,9 @@ namespace vantrix::test {
 namespace {
 
 TEST(Module, DescriptorAndServerTable) {
-    EXPECT_EQ(_mod_descrip.sync, 0x04121994UL);
-    EXPECT_EQ(_mod_descrip.sysVersion, 3UL);
-    EXPECT_EQ(_mod_descrip.machine, 0x300UL);
+    EXPECT_EQ(_mod_descrip.sysSync, 0x04121994u);
+    EXPECT_EQ(_mod_descrip.sysVersion, 3u);
+    EXPECT_EQ(_mod_descrip.sysMachine, 0x300u);
     ASSERT_NE(_mod_descrip.startup, nullptr);
     EXPECT_EQ(_mod_descrip.startup(), reinterpret_cast<void *>(4));
     ASSERT_NE(_mod_descrip.shutdown, nullptr);
@@ -34,7 +34,7 @@ TEST(Module, DescriptorAndServerTable) {
         {"DisplacementHandler", "Vantrix_Morph"},
         {"DisplacementInterface", "Vantrix_Morph"}};
     std::vector<std::pair<std::string, std::string>> got;
-    for (const ServerRecord *s = _mod_descrip.servers; s->className; ++s) {
+    for (const ServerRecord *s = _mod_descrip.serverDefs; s->className; ++s) {
         EXPECT_NE(s->activate, nullptr) << s->name;
         got.emplace_back(s->className, s->name);
     }
@@ -129,7 +129,12 @@ TEST(InterfaceActivation, LinksAndParentsAreRecomputed) {
 
     const lwsim::Server *server = vx.host().modules().find(LWITEMMOTION_ICLASS, "Vantrix");
     ASSERT_NE(server, nullptr);
-    EXPECT_EQ(vx.host().activate(*server, 4, &c), AFUNC_OK);
+    LWInterface ui{&c, nullptr, nullptr, nullptr};
+    EXPECT_EQ(vx.host().activate(*server, 4, &ui), AFUNC_OK);
+    EXPECT_EQ(ui.inst, &c);
+    EXPECT_EQ(ui.panel, nullptr);          // the module's own editor, opened through options
+    ASSERT_NE(ui.options, nullptr);
+    EXPECT_EQ(ui.options(ui.inst), nullptr);
     EXPECT_EQ(moduleState().instances, &c);
     EXPECT_EQ(c.previous, nullptr);
     int count = 0;
@@ -146,7 +151,11 @@ TEST(InterfaceActivation, LinksAndParentsAreRecomputed) {
 
     // An instance the module does not know is refused.
     ExprInstance stranger;
-    EXPECT_EQ(vx.host().activate(*server, 4, &stranger), AFUNC_BADLOCAL);
+    LWInterface strange{&stranger, nullptr, nullptr, nullptr};
+    EXPECT_EQ(vx.host().activate(*server, 4, &strange), AFUNC_BADLOCAL);
+    EXPECT_EQ(strange.options, nullptr);
+    LWInterface empty{};
+    EXPECT_EQ(vx.host().activate(*server, 4, &empty), AFUNC_BADLOCAL);
     EXPECT_EQ(vx.host().activate(*server, 4, nullptr), AFUNC_BADLOCAL);
 }
 

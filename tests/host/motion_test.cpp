@@ -24,21 +24,24 @@ struct CountingEval {
     static inline ExpressEvalFuncs record = {nullptr, nullptr, evaluate};
 };
 
-// A motion access of our own: the item's values are fixed, what the handler sets is kept.
+// A motion access of our own: the item's values are fixed, what the handler sets is kept. The
+// calls carry no context, as the host's do: they act on the access that made the last record.
 struct Access {
-    static void get(void *data, LWItemParam param, LWTime, LWDVector out) {
-        auto *a = static_cast<Access *>(data);
+    static inline Access *current = nullptr;
+    static void get(LWItemParam param, LWTime, LWDVector out) {
+        Access *a = current;
         const double *v = param == LWIP_POSITION ? a->position : param == LWIP_ROTATION ? a->rotation : a->scaling;
         for (int k = 0; k < 3; ++k) out[k] = v[k];
     }
-    static void set(void *data, LWItemParam param, const LWDVector value) {
-        auto *a = static_cast<Access *>(data);
+    static void set(LWItemParam param, const LWDVector value) {
+        Access *a = current;
         double *v = param == LWIP_POSITION ? a->setPosition : param == LWIP_ROTATION ? a->setRotation : a->setScaling;
         for (int k = 0; k < 3; ++k) v[k] = value[k];
         ++a->sets;
     }
     LWItemMotionAccess record(LWItemID item, double time) {
-        return {item, static_cast<int>(std::lround(time * kFps)), time, this, get, set};
+        current = this;
+        return {item, static_cast<int>(std::lround(time * kFps)), time, get, set};
     }
     double position[3] = {1, 2, 3}, rotation[3] = {0, 0, 0}, scaling[3] = {1, 1, 1};
     double setPosition[3] = {}, setRotation[3] = {}, setScaling[3] = {};

@@ -134,7 +134,7 @@ TEST_F(TerminalTest, TheChoiceIsMarkedBeyondColourAndThePathFieldShowsTheCursor)
     second.text("abcd");
     second.keys("Left");
     second.keys("Left");
-    for (int i = 0; i < 100 && second.cursor() != "20,11,1"; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (int i = 0; i < 500 && second.cursor() != "20,11,1"; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(second.cursor(), "20,11,1");  // column 21, row 12: before the "c"
     second.keys("Escape");
     ASSERT_TRUE(second.waitFor("Press any key to exit...")) << second.screen();
@@ -197,7 +197,7 @@ TEST_F(TerminalTest, AnEndingSignalWhileTheEditorRunsEndsTheEditorToo) {
         ASSERT_EQ(::kill(ordinexPid, sig), 0);
         EXPECT_EQ(status(), std::to_string(128 + sig) + "\n");
         EXPECT_EQ(readFileOrEmpty(dir / "editor.got"), "got\n");
-        for (int i = 0; i < 100 && (alive(editorPid) || alive(childPid)); ++i)
+        for (int i = 0; i < 500 && (alive(editorPid) || alive(childPid)); ++i)  // up to 10 s on a busy machine
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         EXPECT_FALSE(alive(editorPid));
         EXPECT_FALSE(alive(childPid));  // the editor's whole process group

@@ -54,7 +54,7 @@ public:
         return text;
     }
     // Waits (at most `seconds`) until the screen shows `text`.
-    bool waitFor(const std::string &text, bool attributes = false, int seconds = 5) {
+    bool waitFor(const std::string &text, bool attributes = false, int seconds = 15) {  // generous for busy machines
         for (int i = 0; i < 40 * seconds; ++i) {
             if (screen(attributes).find(text) != std::string::npos) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(25));

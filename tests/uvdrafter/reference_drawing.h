@@ -99,7 +99,7 @@ inline bool draw(Canvas &c, const Settings &s, const lwsim::lwo::Mesh &mesh, con
             std::vector<std::array<long long, 2>> px(verts.size());
             std::vector<bool> has(verts.size());
             for (size_t i = 0; i < verts.size(); ++i) {
-                double uv[2];
+                double uv[2] = {0, 0};
                 has[i] = uvOf(l, map, uint32_t(pi), verts[i], uv);
                 if (has[i]) px[i] = {halfAway(uv[0] * S), halfAway(S - uv[1] * S)};
             }

@@ -76,6 +76,18 @@ const Layer *Mesh::findLayer(int number) const {
     return nullptr;
 }
 
+std::vector<VMapListEntry> vertexMapList(const Mesh &mesh) {
+    std::vector<VMapListEntry> list;
+    for (const Layer &layer : mesh.layers)
+        for (const VertexMap &map : layer.vmaps) {
+            auto same = std::find_if(list.begin(), list.end(),
+                                     [&](const VMapListEntry &e) { return e.type == map.type && *e.name == map.name; });
+            if (same == list.end()) list.push_back({map.type, map.dimension, &map.name});
+            else same->dimension = std::max(same->dimension, map.dimension);
+        }
+    return list;
+}
+
 size_t Mesh::polygonCount() const {
     size_t n = 0;
     for (const auto &l : layers) n += l.polygons.size();

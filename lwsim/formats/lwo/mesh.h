@@ -102,4 +102,13 @@ struct Mesh {
     size_t pointCount() const;
 };
 
+// One entry of an object's vertex map list: each type and name once, in the order the
+// layers and their maps stand in the file; the largest dimension any layer gives it.
+struct VMapListEntry {
+    Id type = 0;
+    int dimension = 0;
+    const std::string *name = nullptr;  // points into the mesh
+};
+std::vector<VMapListEntry> vertexMapList(const Mesh &mesh);
+
 }  // namespace lwsim::lwo

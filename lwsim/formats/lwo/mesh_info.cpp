@@ -51,23 +51,23 @@ int numPolygons(LWMeshInfoID info) {
     return guard(0, [&] { const auto *l = layerOf(info); return l ? int(l->polygons.size()) : 0; });
 }
 
-int scanPoints(LWMeshInfoID info, LWPntScanFunc *fn, void *data) {
-    return guard(0, [&] {
+size_t scanPoints(LWMeshInfoID info, LWPntScanFunc *fn, void *data) {
+    return guard(size_t(0), [&] {
         const auto *l = layerOf(info);
-        if (!l || !fn) return 0;
+        if (!l || !fn) return size_t(0);
         for (size_t i = 0; i < l->points.size(); ++i)
-            if (int r = fn(data, pointId(rec(info)->layer, i))) return r;
-        return 0;
+            if (size_t r = fn(data, pointId(rec(info)->layer, i))) return r;
+        return size_t(0);
     });
 }
 
-int scanPolys(LWMeshInfoID info, LWPolScanFunc *fn, void *data) {
-    return guard(0, [&] {
+size_t scanPolys(LWMeshInfoID info, LWPolScanFunc *fn, void *data) {
+    return guard(size_t(0), [&] {
         const auto *l = layerOf(info);
-        if (!l || !fn) return 0;
+        if (!l || !fn) return size_t(0);
         for (size_t i = 0; i < l->polygons.size(); ++i)
-            if (int r = fn(data, polygonId(rec(info)->layer, i))) return r;
-        return 0;
+            if (size_t r = fn(data, polygonId(rec(info)->layer, i))) return r;
+        return size_t(0);
     });
 }
 
@@ -127,34 +127,38 @@ int pntVPGet(LWMeshInfoID info, LWPntID pnt, LWPolID pol, float *vector) {
     });
 }
 
-int numVMaps(LWMeshInfoID info, LWID type) {
+// The handle pntVLookup gave out, or null.
+const VMapHandle *handleOf(LWMeshInfoID info, const void *vmap) {
+    MeshInfoRecord *r = rec(info);
+    if (!r || !vmap) return nullptr;
+    for (const auto &e : r->handles)
+        if (&e == vmap) return &e;
+    return nullptr;
+}
+
+int pntVIDGet(LWMeshInfoID info, LWPntID pnt, float *vector, void *vmap) {
     return guard(0, [&] {
-        const auto *l = layerOf(info);
-        if (!l) return 0;
-        int n = 0;
-        for (const auto &e : layerVMaps(*l)) n += (type == 0 || e.first == type);
-        return n;
+        uint32_t p;
+        const VMapHandle *h = handleOf(info, vmap);
+        if (!h || !point(info, pnt, p)) return 0;
+        return pointValue(*h, p, vector) ? 1 : 0;
     });
 }
 
-const char *vmapName(LWMeshInfoID info, LWID type, int index) {
-    return guard<const char *>(nullptr, [&]() -> const char * {
-        const auto *l = layerOf(info);
-        if (!l || index < 0) return nullptr;
-        for (const auto &e : layerVMaps(*l))
-            if ((type == 0 || e.first == type) && index-- == 0) return e.second->c_str();
-        return nullptr;
+int pntVPIDGet(LWMeshInfoID info, LWPntID pnt, LWPolID pol, float *vector, void *vmap) {
+    return guard(0, [&] {
+        uint32_t p, q;
+        const VMapHandle *h = handleOf(info, vmap);
+        if (!h || !point(info, pnt, p) || !polygon(info, pol, &q)) return 0;
+        return polygonValue(*h, p, q, vector) ? 1 : 0;
     });
 }
 
-LWID vmapType(LWMeshInfoID info, int index) {
-    return guard<LWID>(0, [&]() -> LWID {
-        const auto *l = layerOf(info);
-        if (!l || index < 0) return 0;
-        auto maps = layerVMaps(*l);
-        return size_t(index) < maps.size() ? maps[size_t(index)].first : 0;
-    });
-}
+// Modeler displaces nothing: the other position is the base position.
+void pntOtherPos(LWMeshInfoID info, LWPntID pnt, LWFVector pos) { pntBasePos(info, pnt, pos); }
+
+// No polygon here is the start or end of a curve's continuity.
+unsigned int polFlags(LWMeshInfoID, LWPolID) { return 0u; }
 
 LWID polType(LWMeshInfoID info, LWPolID pol) {
     return guard<LWID>(0, [&]() -> LWID { const auto *p = polygon(info, pol); return p ? p->type : 0; });
@@ -206,9 +210,13 @@ bool decodePolygon(LWPolID id, size_t &layer, size_t &polygon) {
 void initMeshInfo(MeshInfoRecord &record, const lwo::Mesh &mesh, size_t layer) {
     record.mesh = &mesh;
     record.layer = layer;
-    record.info = LWMeshInfo{&record,    destroy,    numPoints, numPolygons, scanPoints, scanPolys,
-                             pntBasePos, pntVLookup, pntVSelect, pntVGet,    pntVPGet,   numVMaps,
-                             vmapName,   vmapType,   polType,    polSize,    polVertex,  polTag};
+    record.info = LWMeshInfo{
+        .priv = &record, .destroy = destroy, .numPoints = numPoints, .numPolygons = numPolygons,
+        .scanPoints = scanPoints, .scanPolys = scanPolys, .pntBasePos = pntBasePos, .pntOtherPos = pntOtherPos,
+        .pntVLookup = pntVLookup, .pntVSelect = pntVSelect, .pntVGet = pntVGet, .polType = polType,
+        .polSize = polSize, .polVertex = polVertex, .polTag = polTag, .pntVPGet = pntVPGet, .polFlags = polFlags,
+        .pntVIDGet = pntVIDGet, .pntVPIDGet = pntVPIDGet,
+    };
 }
 
 }  // namespace lwsim

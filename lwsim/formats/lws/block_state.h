@@ -2,10 +2,14 @@
 // mode), handed to a server's load and save functions.
 //
 // Text mode: read() returns the next line (cut to the buffer, NUL-terminated) and -1 after the
-// last; readI2/readU4/readFP read up to n blank-separated values from the next line and
-// consume that line. write() adds one line; writeI2/writeU4/writeFP add one line of n values.
+// last; the typed reads (I1 .. DP) read up to n blank-separated values from the next line and
+// consume that line; readStr reads a line, without the quotes writeStr puts around it. write()
+// adds one line; the typed writes add one line of n values. A block is a "{ Token" line, its
+// lines and a "}" line; readID enters the block on the next line when its token is listed,
+// findBlk skips to the next listed block of the current one, endBlk leaves the current block.
 // Binary mode: read() copies the next `len` bytes (fewer at the end, -1 when none are left),
-// the typed reads take big-endian values; the writes append the same.
+// the typed reads take big-endian values; the writes append the same. A block is its ID and
+// its length (4 bytes at the top level, 2 inside another block), then its bytes.
 #pragma once
 
 #include "lwhost/state.h"
@@ -13,6 +17,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lwsim::lws {
@@ -29,12 +34,17 @@ public:
 
 private:
     static int read(void *data, char *buf, int len);
-    static int readI2(void *data, short *vals, int n);
-    static int readU4(void *data, uint32_t *vals, int n);
-    static int readFP(void *data, float *vals, int n);
+    template <class T>
+    static int readTyped(void *data, T *vals, int n);
+    static int readStr(void *data, char *buf, int max);
+    static LWID readID(void *data, const LWBlockIdent *ids);
+    static LWID findBlk(void *data, const LWBlockIdent *ids);
+    static void endBlk(void *data);
+    static int depth(void *data);
 
     std::vector<std::string> lines_;
     size_t next_ = 0;
+    int depth_ = 0;  // blocks entered
     LWLoadState state_{};
 };
 
@@ -50,11 +60,16 @@ public:
 
 private:
     static void write(void *data, const char *buf, int len);
-    static void writeI2(void *data, const short *vals, int n);
-    static void writeU4(void *data, const uint32_t *vals, int n);
-    static void writeFP(void *data, const float *vals, int n);
+    template <class T>
+    static void writeTyped(void *data, const T *vals, int n);
+    static void writeStr(void *data, const char *text);
+    static void writeID(void *data, const LWBlockIdent *id);
+    static void beginBlk(void *data, const LWBlockIdent *id, int leaf);
+    static void endBlk(void *data);
+    static int depth(void *data);
 
     std::vector<std::string> lines_;
+    int depth_ = 0;
     LWSaveState state_{};
 };
 
@@ -69,12 +84,17 @@ public:
 
 private:
     static int read(void *data, char *buf, int len);
-    static int readI2(void *data, short *vals, int n);
-    static int readU4(void *data, uint32_t *vals, int n);
-    static int readFP(void *data, float *vals, int n);
+    template <class T>
+    static int readTyped(void *data, T *vals, int n);
+    static int readStr(void *data, char *buf, int max);
+    static LWID readID(void *data, const LWBlockIdent *ids);
+    static LWID findBlk(void *data, const LWBlockIdent *ids);
+    static void endBlk(void *data);
+    static int depth(void *data);
 
     std::string bytes_;
     size_t next_ = 0;
+    std::vector<size_t> ends_;  // where each entered block ends
     LWLoadState state_{};
 };
 
@@ -89,11 +109,16 @@ public:
 
 private:
     static void write(void *data, const char *buf, int len);
-    static void writeI2(void *data, const short *vals, int n);
-    static void writeU4(void *data, const uint32_t *vals, int n);
-    static void writeFP(void *data, const float *vals, int n);
+    template <class T>
+    static void writeTyped(void *data, const T *vals, int n);
+    static void writeStr(void *data, const char *text);
+    static void writeID(void *data, const LWBlockIdent *id);
+    static void beginBlk(void *data, const LWBlockIdent *id, int leaf);
+    static void endBlk(void *data);
+    static int depth(void *data);
 
     std::string bytes_;
+    std::vector<std::pair<size_t, size_t>> open_;  // (where the length goes, its width) per open block
     LWSaveState state_{};
 };
 

@@ -68,11 +68,15 @@ double goalStrength(LWItemID, LWTime) { return 0.0; }
 void controller(LWItemID, LWItemParam, int ctrl[3]) { ctrl[0] = ctrl[1] = ctrl[2] = 0; }
 const char *itemServer(LWItemID, const char *, int) { return nullptr; }
 
-const LWItemInfo kItemInfo = {firstItem, nextItem, firstChild, nextChild, parentItem, noItem,
-                              noItem,    itemType, itemName,   itemParam, itemLimits};
-const LWItemInfo3 kItemInfo3 = {firstItem, nextItem, firstChild, nextChild, parentItem, noItem,
-                                noItem,    itemType, itemName,   itemParam, itemLimits, itemGroup,
-                                itemFlags, goalStrength, controller, itemServer};
+const LWItemInfo kItemInfo = {.first = firstItem, .next = nextItem, .firstChild = firstChild, .nextChild = nextChild,
+                              .parent = parentItem, .target = noItem, .goal = noItem, .type = itemType,
+                              .name = itemName, .param = itemParam, .limits = itemLimits, .chanGroup = itemGroup,
+                              .server = itemServer, .controller = controller};
+const LWItemInfo3 kItemInfo3 = {.first = firstItem, .next = nextItem, .firstChild = firstChild,
+                                .nextChild = nextChild, .parent = parentItem, .target = noItem, .goal = noItem,
+                                .type = itemType, .name = itemName, .param = itemParam, .limits = itemLimits,
+                                .chanGroup = itemGroup, .server = itemServer, .controller = controller,
+                                .flags = itemFlags, .goalStrength = goalStrength};
 
 LWItemID renderCamera(LWTime) { return host().renderCamera; }
 
@@ -97,8 +101,11 @@ double channelEvaluate(LWChannelID, LWTime) { return 0.0; }
 LWEnvelopeID channelEnvelope(LWChannelID) { return nullptr; }
 const char *channelServer(LWChannelID, const char *, int) { return nullptr; }
 
-const LWChannelInfo kChannelInfo = {nextGroup,   nextChannel,   groupName,       channelName,    groupParent,
-                                    channelParent, channelType, channelEvaluate, channelEnvelope, channelServer};
+const LWChannelInfo kChannelInfo = {.nextGroup = nextGroup, .nextChannel = nextChannel, .groupName = groupName,
+                                    .channelName = channelName, .groupParent = groupParent,
+                                    .channelParent = channelParent, .channelType = channelType,
+                                    .channelEvaluate = channelEvaluate, .channelEnvelope = channelEnvelope,
+                                    .server = channelServer};
 
 void record(const char *kind, const char *a, const char *b) {
     host().messages.push_back({kind, a ? a : "", b ? b : ""});

@@ -115,6 +115,38 @@ TEST_F(Commands, TheGenericRecordRunsCommands) {
     EXPECT_EQ(g->evaluate(g->data, nullptr), 0);
 }
 
+// lookup and execute run the same commands from a code and typed arguments.
+TEST_F(Commands, CommandsRunFromCodesAndTypedArguments) {
+    LWLayoutGeneric *g = commands.generic();
+    const LWCommandCode select = g->lookup(g->data, "selectitem");
+    const LWCommandCode color = g->lookup(g->data, "ItemColor");
+    ASSERT_NE(select, 0);
+    ASSERT_NE(color, 0);
+    EXPECT_NE(select, color);
+    EXPECT_EQ(g->lookup(g->data, "NoSuchThing"), 0);
+    EXPECT_EQ(g->lookup(g->data, nullptr), 0);
+
+    std::string id = hexOf(b);
+    DynaValue arg{};
+    arg.str = {DY_STRING, id.data(), int(id.size() + 1)};
+    DynaValue result{};
+    result.type = DY_INTEGER;
+    EXPECT_EQ(g->execute(g->data, select, 1, &arg, &result), 1);
+    EXPECT_EQ(result.type, DY_NULL);
+    EXPECT_EQ(scene.interface().selection, std::vector<Item *>{b});
+    arg.intv = {DY_INTEGER, 7, 0};
+    EXPECT_EQ(g->execute(g->data, color, 1, &arg, &result), 1);
+    EXPECT_EQ(b->color(), 7);
+
+    arg.ptr = {DY_POINTER, nullptr};  // no command takes a pointer
+    EXPECT_EQ(g->execute(g->data, color, 1, &arg, &result), 0);
+    EXPECT_EQ(g->execute(g->data, 0, 0, nullptr, &result), 0);
+    EXPECT_EQ(g->execute(g->data, 100000, 0, nullptr, &result), 0);
+    EXPECT_EQ(g->execute(g->data, color, 1, nullptr, &result), 0);
+    EXPECT_EQ(g->saveScene("x.lws"), 0);
+    EXPECT_EQ(b->color(), 7);
+}
+
 struct BadCase {
     const char *text;
     bool selectFirst;
@@ -479,7 +511,7 @@ static void presetShutdown(void *) {}
 static ServerRecord kPresetServers[] = {{LWITEMMOTION_HCLASS, "Preset", presetActivate},
                                         {LWITEMMOTION_HCLASS, "Refuser", refuseActivate},
                                         {nullptr, nullptr, nullptr}};
-static ModuleDescriptor kPresetModule = {LWMODULE_SYNC, 3, 0, presetStartup, presetShutdown, kPresetServers};
+static ModuleDescriptor kPresetModule = {MOD_SYSSYNC, 3, 0, presetStartup, presetShutdown, kPresetServers};
 }
 
 TEST_F(Commands, ApplyServerCreatesAnInstanceThatSeesThePreset) {
@@ -533,8 +565,8 @@ TEST_F(Commands, EffectsReadBackThroughTheServices) {
     EXPECT_EQ(ui->selItems[1], LWITEM_NULL);
     EXPECT_NE(ui->generalFlags & LWGENF_PARENTINPLACE, 0u);
     EXPECT_NE(ui->itemFlags(bone->id()) & LWITEMF_LOCKED, 0u);
-    EXPECT_EQ(ui->rotateLocks(bone->id()), 2u);
-    EXPECT_EQ(ui->moveLocks(bone->id()), 0u);
+    EXPECT_EQ(items->axisLocks(bone->id(), LWIP_ROTATION), 2u);
+    EXPECT_EQ(items->axisLocks(bone->id(), LWIP_POSITION), 0u);
     EXPECT_EQ(ui->itemVis(bone->id()), 0);
     EXPECT_EQ(items->goal(bone->id()), a->id());
     EXPECT_NE(items->flags(bone->id()) & LWITEMF_REACH_GOAL, 0u);

@@ -17,7 +17,7 @@
 
 namespace {
 
-GlobalFunc gGlobal = nullptr;
+GlobalFunc *gGlobal = nullptr;
 int gMotionVersion = 0;
 
 struct Shift {
@@ -94,16 +94,16 @@ void shiftChangeID(LWInstance inst, const LWItemID *ids) {
 void shiftEvaluate(LWInstance inst, const LWItemMotionAccess *access) {
     auto *s = static_cast<Shift *>(inst);
     LWDVector pos;
-    access->getParam(access->hostData, LWIP_POSITION, access->time, pos);
+    access->getParam(LWIP_POSITION, access->time, pos);
     pos[0] += s->shift;
-    access->setParam(access->hostData, LWIP_POSITION, pos);
+    access->setParam(LWIP_POSITION, pos);
 }
 unsigned int noFlags(LWInstance) { return 0; }
 
 LWInstanceFuncs gShiftInst = {nullptr, shiftCreate, shiftDestroy, shiftCopy, shiftLoad, shiftSave, shiftDescribe};
 LWItemFuncs gShiftItem = {shiftUseItems, shiftChangeID};
 
-int activateShift(int version, GlobalFunc global, void *local, void *) {
+int activateShift(int version, GlobalFunc *global, void *local, void *) {
     if (version < 4) return AFUNC_BADVERSION;
     if (!local) return AFUNC_BADLOCAL;
     gGlobal = global;
@@ -138,7 +138,7 @@ LWError gainSave(LWInstance inst, const LWSaveState *ss) {
     return nullptr;
 }
 void gainEvaluate(LWInstance inst, const LWChannelAccess *access) {
-    access->setChannel(access->hostData, access->chan, access->value * static_cast<Gain *>(inst)->gain);
+    access->setChannel(access->chan, access->value * static_cast<Gain *>(inst)->gain);
 }
 LWInstanceFuncs gGainInst = {nullptr, gainCreate, gainDestroy, nullptr, gainLoad, gainSave, nullptr};
 LWItemFuncs gGainItem = {nullptr, nullptr};
@@ -153,7 +153,7 @@ int activateGain(int version, GlobalFunc, void *local, void *) {
     return AFUNC_OK;
 }
 
-int activateAsk(int, GlobalFunc global, void *local, void *) {
+int activateAsk(int, GlobalFunc *global, void *local, void *) {
     auto *generic = static_cast<LWLayoutGeneric *>(local);
     auto *msg = static_cast<LWMessageFuncs2 *>(global(LWMESSAGEFUNCS2_GLOBAL, GFUSE_TRANSIENT));
     if (!generic || !msg) return AFUNC_BADGLOBAL;
@@ -184,5 +184,5 @@ ServerRecord gServers[] = {
 }  // namespace
 
 extern "C" {
-LW_MODULE_EXPORT ModuleDescriptor _mod_descrip = {LWMODULE_SYNC, 3, 0, startup, shutdown, gServers};
+LW_MODULE_EXPORT ModuleDescriptor _mod_descrip = {MOD_SYSSYNC, 3, 0, startup, shutdown, gServers};
 }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -871,6 +873,86 @@ TEST(BlockStates, BinaryRecordsAreBigEndianAndBounded) {
     EXPECT_EQ(s->read(s->readData, buf, 8), 3);
     EXPECT_EQ(s->readU4(s->readData, r4, 1), 0);
     EXPECT_EQ(s->read(s->readData, buf, 8), -1);
+}
+
+// The other typed values, strings and nested blocks, written and read back in both modes;
+// finding skips what is not asked for, leaving a block skips what is left of it.
+template <class Save, class Load, class Make>
+void blocksRoundTrip(const char *mode, Make makeLoad) {
+    const LWBlockIdent outer{LWID_('O', 'U', 'T', 'R'), "Outer"};
+    const LWBlockIdent skipped{LWID_('S', 'K', 'I', 'P'), "Skipped"};
+    const LWBlockIdent inner{LWID_('I', 'N', 'N', 'R'), "Inner"};
+    const LWBlockIdent wanted[] = {inner, {0, nullptr}};
+    const LWBlockIdent top[] = {outer, {0, nullptr}};
+    Save ss;
+    const LWSaveState *w = ss.state();
+    w->beginBlk(w->writeData, &outer, 0);
+    EXPECT_EQ(w->depth(w->writeData), 1) << mode;
+    w->beginBlk(w->writeData, &skipped, 1);
+    const int i4[2] = {-70000, 5};
+    w->writeI4(w->writeData, i4, 2);
+    w->endBlk(w->writeData);
+    w->beginBlk(w->writeData, &inner, 1);
+    const double dp[2] = {0.125, -1e300};
+    w->writeDP(w->writeData, dp, 2);
+    const unsigned short u2[1] = {65535};
+    w->writeU2(w->writeData, u2, 1);
+    w->writeStr(w->writeData, "odd");
+    w->endBlk(w->writeData);
+    const unsigned char u1[2] = {200, 7};
+    w->writeU1(w->writeData, u1, 2);
+    w->endBlk(w->writeData);
+    EXPECT_EQ(w->depth(w->writeData), 0) << mode;
+
+    auto ls = makeLoad(ss);
+    const LWLoadState *r = ls->state();
+    EXPECT_EQ(r->readID(r->readData, wanted), 0u) << mode;  // the next block is not one asked for
+    ASSERT_EQ(r->readID(r->readData, top), outer.id) << mode;
+    ASSERT_EQ(r->findBlk(r->readData, wanted), inner.id) << mode;  // over the skipped block
+    EXPECT_EQ(r->depth(r->readData), 2) << mode;
+    double dpIn[2] = {};
+    EXPECT_EQ(r->readDP(r->readData, dpIn, 2), 2) << mode;
+    EXPECT_EQ(dpIn[0], 0.125) << mode;
+    EXPECT_EQ(dpIn[1], -1e300) << mode;
+    unsigned short u2In[1] = {};
+    EXPECT_EQ(r->readU2(r->readData, u2In, 1), 1) << mode;
+    EXPECT_EQ(u2In[0], 65535) << mode;
+    char str[8];
+    EXPECT_EQ(r->readStr(r->readData, str, sizeof str), 3) << mode;
+    EXPECT_STREQ(str, "odd") << mode;
+    r->endBlk(r->readData);
+    unsigned char u1In[2] = {};
+    EXPECT_EQ(r->readU1(r->readData, u1In, 2), 2) << mode;
+    EXPECT_EQ(u1In[0], 200) << mode;
+    EXPECT_EQ(r->findBlk(r->readData, wanted), 0u) << mode;  // no more in the outer block
+    r->endBlk(r->readData);
+    EXPECT_EQ(r->depth(r->readData), 0) << mode;
+    r->endBlk(r->readData);  // leaving when no block is open changes nothing
+    EXPECT_EQ(r->depth(r->readData), 0) << mode;
+}
+
+TEST(BlockStates, TypedValuesStringsAndBlocksRoundTrip) {
+    blocksRoundTrip<lws::TextSaveState, lws::TextLoadState>("text", [](const lws::TextSaveState &ss) {
+        return std::make_unique<lws::TextLoadState>(ss.lines());
+    });
+    blocksRoundTrip<lws::BinarySaveState, lws::BinaryLoadState>("binary", [](const lws::BinarySaveState &ss) {
+        return std::make_unique<lws::BinaryLoadState>(ss.bytes());
+    });
+}
+
+TEST(BlockStates, BinaryBlocksCarryTheirLengths) {
+    const LWBlockIdent id{LWID_('T', 'E', 'S', 'T'), "Test"};
+    lws::BinarySaveState ss;
+    const LWSaveState *w = ss.state();
+    w->beginBlk(w->writeData, &id, 0);
+    w->write(w->writeData, "abc", 3);
+    w->endBlk(w->writeData);
+    EXPECT_EQ(ss.bytes(), std::string("TEST\x00\x00\x00\x03" "abc\x00", 12));  // padded to even
+    // A length that runs past the bytes is no block.
+    lws::BinaryLoadState bad(std::string("TEST\x00\x00\x01\x00" "ab", 10));
+    const LWBlockIdent list[] = {id, {0, nullptr}};
+    EXPECT_EQ(bad.state()->readID(bad.state()->readData, list), 0u);
+    EXPECT_EQ(bad.state()->findBlk(bad.state()->readData, list), 0u);
 }
 
 }  // namespace

@@ -18,9 +18,9 @@ struct Fake {
 void addOneToX(LWInstance inst, const LWItemMotionAccess *a) {
     ++static_cast<Fake *>(inst)->calls;
     double p[3];
-    a->getParam(a->hostData, LWIP_POSITION, a->time, p);
+    a->getParam(LWIP_POSITION, a->time, p);
     p[0] += 1.0;
-    a->setParam(a->hostData, LWIP_POSITION, p);
+    a->setParam(LWIP_POSITION, p);
 }
 
 // X becomes the other item's X (asked from the host, as a module would) plus one.
@@ -29,14 +29,14 @@ void followOther(LWInstance inst, const LWItemMotionAccess *a) {
     ++f->calls;
     const Vec3 o = gScene->param(f->other, LWIP_POSITION, a->time + f->timeShift);
     double p[3];
-    a->getParam(a->hostData, LWIP_POSITION, a->time, p);
+    a->getParam(LWIP_POSITION, a->time, p);
     p[0] = o[0] + 1.0;
-    a->setParam(a->hostData, LWIP_POSITION, p);
+    a->setParam(LWIP_POSITION, p);
 }
 
 void doubleChannel(LWInstance inst, const LWChannelAccess *a) {
     ++static_cast<Fake *>(inst)->calls;
-    a->setChannel(a->hostData, a->chan, a->value * 2.0);
+    a->setChannel(a->chan, a->value * 2.0);
 }
 
 std::unique_ptr<HandlerAttachment> motionHandler(void (*fn)(LWInstance, const LWItemMotionAccess *), Fake *f) {

@@ -26,16 +26,16 @@ void readOthers(LWInstance inst, const LWItemMotionAccess *a) {
     for (Item *other : r->others) sum += gScene->param(other, LWIP_W_POSITION, a->time + r->timeShift)[0];
     if (r->channel) sum += gScene->channelValue(r->channel, a->time);
     double p[3];
-    a->getParam(a->hostData, LWIP_POSITION, a->time, p);
+    a->getParam(LWIP_POSITION, a->time, p);
     p[0] = sum + 1.0;
-    a->setParam(a->hostData, LWIP_POSITION, p);
+    a->setParam(LWIP_POSITION, p);
 }
 
 void channelReadsOthers(LWInstance inst, const LWChannelAccess *a) {
     auto *r = static_cast<Reading *>(inst);
     double sum = 0;
     for (Item *other : r->others) sum += gScene->param(other, LWIP_POSITION, a->time)[0];
-    a->setChannel(a->hostData, a->chan, sum);
+    a->setChannel(a->chan, sum);
 }
 
 std::unique_ptr<HandlerAttachment> motionHandler(Reading *r) {

@@ -26,6 +26,15 @@ protected:
         ASSERT_TRUE(ci && ef);
     }
 
+    // Key values go through the host as doubles, the shape and the envelope settings as ints.
+    int keySet(LWEnvelopeID env, LWEnvKeyframeID key, LWKeyTag tag, double value) {
+        return ef->keySet(env, key, tag, &value);
+    }
+    int shapeSet(LWEnvelopeID env, LWEnvKeyframeID key, int shape) { return ef->keySet(env, key, LWKEY_SHAPE, &shape); }
+    int shapeGet(LWEnvelopeID env, LWEnvKeyframeID key, int *shape) { return ef->keyGet(env, key, LWKEY_SHAPE, shape); }
+    int egSet(LWEnvelopeID env, int tag, int value) { return ef->egSet(env, nullptr, tag, &value); }
+    int egGet(LWEnvelopeID env, int tag, int *value) { return ef->egGet(env, nullptr, tag, value); }
+
     std::vector<std::string> groups(LWChanGroupID parent) {
         std::vector<std::string> out;
         for (LWChanGroupID g = ci->nextGroup(parent, nullptr); g && out.size() < 100; g = ci->nextGroup(parent, g))
@@ -86,9 +95,9 @@ TEST_F(ChannelServices, ChannelEvaluateAndTheEnvelopeBehindIt) {
     EXPECT_DOUBLE_EQ(ci->channelEvaluate(cx, 1.5), 3.0);
     LWEnvelopeID env = ci->channelEnvelope(cx);
     EXPECT_DOUBLE_EQ(ef->evaluate(env, 1.0), 2.0);
-    double count = 0;
-    ASSERT_TRUE(ef->egGet(env, nullptr, LWENVTAG_KEYCOUNT, &count));
-    EXPECT_EQ(count, 2.0);
+    int count = 0;
+    ASSERT_TRUE(egGet(env, LWENVTAG_KEYCOUNT, &count));
+    EXPECT_EQ(count, 2);
     ef->destroy(env);  // the items' own channels stay
     EXPECT_DOUBLE_EQ(ef->evaluate(env, 1.0), 2.0);
 }
@@ -103,7 +112,7 @@ TEST_F(ChannelServices, KeysAreCreatedWalkedChangedAndRemoved) {
     LWEnvKeyframeID k2 = ef->createKey(env, 2.0, 2.0);
     LWEnvKeyframeID k0 = ef->createKey(env, 0.0, 1.0);
     LWEnvKeyframeID k1 = ef->createKey(env, 1.0, 3.0);
-    for (LWEnvKeyframeID k : {k0, k1, k2}) ASSERT_TRUE(ef->keySet(env, k, LWKEY_SHAPE, SHAPE_LINE));
+    for (LWEnvKeyframeID k : {k0, k1, k2}) ASSERT_TRUE(shapeSet(env, k, SHAPE_LINE));
     EXPECT_EQ(ef->nextKey(env, nullptr), k0);
     EXPECT_EQ(ef->nextKey(env, k0), k1);
     EXPECT_EQ(ef->nextKey(env, k2), nullptr);
@@ -115,7 +124,7 @@ TEST_F(ChannelServices, KeysAreCreatedWalkedChangedAndRemoved) {
     EXPECT_DOUBLE_EQ(ef->evaluate(env, 1.5), 2.5);
 
     // Moving k1 past k2 reorders the walk.
-    ASSERT_TRUE(ef->keySet(env, k1, LWKEY_TIME, 3.0));
+    ASSERT_TRUE(keySet(env, k1, LWKEY_TIME, 3.0));
     EXPECT_EQ(ef->nextKey(env, k0), k2);
     EXPECT_EQ(ef->nextKey(env, k2), k1);
     double v = 0;
@@ -125,27 +134,28 @@ TEST_F(ChannelServices, KeysAreCreatedWalkedChangedAndRemoved) {
     EXPECT_EQ(v, 3.0);
 
     // Parameters by shape: TCB tension, Hermite tangents, 2-D Bezier handles.
-    ASSERT_TRUE(ef->keySet(env, k0, LWKEY_SHAPE, SHAPE_TCB));
-    ASSERT_TRUE(ef->keySet(env, k0, LWKEY_TENSION, 0.5));
+    ASSERT_TRUE(shapeSet(env, k0, SHAPE_TCB));
+    ASSERT_TRUE(keySet(env, k0, LWKEY_TENSION, 0.5));
     ASSERT_TRUE(ef->keyGet(env, k0, LWKEY_TENSION, &v));
     EXPECT_EQ(v, 0.5);
-    ASSERT_TRUE(ef->keySet(env, k2, LWKEY_SHAPE, SHAPE_HERM));
-    ASSERT_TRUE(ef->keySet(env, k2, LWKEY_PARAM_1, -1.25));
-    EXPECT_FALSE(ef->keySet(env, k2, LWKEY_PARAM_3, 1.0));  // Hermite keys have two
-    ASSERT_TRUE(ef->keySet(env, k1, LWKEY_SHAPE, SHAPE_BEZ2));
-    ASSERT_TRUE(ef->keySet(env, k1, LWKEY_PARAM_3, 0.75));
+    ASSERT_TRUE(shapeSet(env, k2, SHAPE_HERM));
+    ASSERT_TRUE(keySet(env, k2, LWKEY_PARAM_1, -1.25));
+    EXPECT_FALSE(keySet(env, k2, LWKEY_PARAM_3, 1.0));  // Hermite keys have two
+    ASSERT_TRUE(shapeSet(env, k1, SHAPE_BEZ2));
+    ASSERT_TRUE(keySet(env, k1, LWKEY_PARAM_3, 0.75));
     ASSERT_TRUE(ef->keyGet(env, k1, LWKEY_PARAM_3, &v));
     EXPECT_EQ(v, 0.75);
 
     // What does not fit is refused and changes nothing.
-    EXPECT_FALSE(ef->keySet(env, k0, LWKEY_SHAPE, 9));
-    EXPECT_FALSE(ef->keySet(env, k0, LWKEY_SHAPE, 1.5));
-    EXPECT_FALSE(ef->keySet(env, k0, LWKEY_VALUE, std::nan("")));
-    EXPECT_FALSE(ef->egSet(env, nullptr, LWENVTAG_POSTBEHAVE, 6));
-    EXPECT_FALSE(ef->egSet(env, nullptr, LWENVTAG_KEYCOUNT, 1));
+    EXPECT_FALSE(shapeSet(env, k0, 9));
+    EXPECT_FALSE(shapeSet(env, k0, -1));
+    EXPECT_FALSE(keySet(env, k0, LWKEY_VALUE, std::nan("")));
+    EXPECT_FALSE(egSet(env, LWENVTAG_POSTBEHAVE, 6));
+    EXPECT_FALSE(egSet(env, LWENVTAG_KEYCOUNT, 1));
     EXPECT_FALSE(ef->keyGet(env, reinterpret_cast<LWEnvKeyframeID>(uintptr_t(999)), LWKEY_VALUE, &v));
-    ASSERT_TRUE(ef->keyGet(env, k0, LWKEY_SHAPE, &v));
-    EXPECT_EQ(v, SHAPE_TCB);
+    int shape = -1;
+    ASSERT_TRUE(shapeGet(env, k0, &shape));
+    EXPECT_EQ(shape, SHAPE_TCB);
 
     ef->destroyKey(env, k2);
     EXPECT_EQ(ef->nextKey(env, k0), k1);
@@ -161,27 +171,27 @@ TEST_F(ChannelServices, BehavioursAndVisibility) {
     ef->createKey(env, 0.0, 0.0);
     ef->createKey(env, 1.0, 1.0);
     for (LWEnvKeyframeID k = ef->nextKey(env, nullptr); k; k = ef->nextKey(env, k))
-        ef->keySet(env, k, LWKEY_SHAPE, SHAPE_LINE);
-    ASSERT_TRUE(ef->egSet(env, nullptr, LWENVTAG_POSTBEHAVE, BEH_REPEAT));
+        shapeSet(env, k, SHAPE_LINE);
+    ASSERT_TRUE(egSet(env, LWENVTAG_POSTBEHAVE, BEH_REPEAT));
     EXPECT_DOUBLE_EQ(ef->evaluate(env, 1.25), 0.25);
-    ASSERT_TRUE(ef->egSet(env, nullptr, LWENVTAG_PREBEHAVE, BEH_RESET));
+    ASSERT_TRUE(egSet(env, LWENVTAG_PREBEHAVE, BEH_RESET));
     EXPECT_DOUBLE_EQ(ef->evaluate(env, -0.5), 0.0);
-    ASSERT_TRUE(ef->egSet(env, nullptr, LWENVTAG_POSTBEHAVE, BEH_LINEAR));
+    ASSERT_TRUE(egSet(env, LWENVTAG_POSTBEHAVE, BEH_LINEAR));
     EXPECT_DOUBLE_EQ(ef->evaluate(env, 3.0), 3.0);
-    double v = 1;
-    ASSERT_TRUE(ef->egSet(env, nullptr, LWENVTAG_VISIBLE, 0));
-    ASSERT_TRUE(ef->egGet(env, nullptr, LWENVTAG_VISIBLE, &v));
-    EXPECT_EQ(v, 0.0);
-    ASSERT_TRUE(ef->egGet(env, nullptr, LWENVTAG_POSTBEHAVE, &v));
+    int v = 1;
+    ASSERT_TRUE(egSet(env, LWENVTAG_VISIBLE, 0));
+    ASSERT_TRUE(egGet(env, LWENVTAG_VISIBLE, &v));
+    EXPECT_EQ(v, 0);
+    ASSERT_TRUE(egGet(env, LWENVTAG_POSTBEHAVE, &v));
     EXPECT_EQ(v, BEH_LINEAR);
 }
 
 TEST_F(ChannelServices, EnvelopesSaveAndLoadTheirBlock) {
     LWEnvelopeID env = ef->create(nullptr, "Src", LWET_FLOAT);
     LWEnvKeyframeID k = ef->createKey(env, 0.5, 2.0);
-    ef->keySet(env, k, LWKEY_SHAPE, SHAPE_STEP);
+    shapeSet(env, k, SHAPE_STEP);
     ef->createKey(env, 1.5, -1.0);
-    ef->egSet(env, nullptr, LWENVTAG_POSTBEHAVE, BEH_OSCILLATE);
+    egSet(env, LWENVTAG_POSTBEHAVE, BEH_OSCILLATE);
     lws::TextSaveState out;
     ASSERT_EQ(ef->save(env, out.state()), nullptr);
     ASSERT_FALSE(out.lines().empty());
@@ -193,8 +203,8 @@ TEST_F(ChannelServices, EnvelopesSaveAndLoadTheirBlock) {
     ASSERT_EQ(ef->load(copy, in.state()), nullptr);
     for (double t : {0.0, 0.5, 1.0, 1.5, 2.0, 2.75})
         EXPECT_DOUBLE_EQ(ef->evaluate(copy, t), ef->evaluate(env, t)) << "t " << t;
-    double post = 0;
-    ef->egGet(copy, nullptr, LWENVTAG_POSTBEHAVE, &post);
+    int post = 0;
+    egGet(copy, LWENVTAG_POSTBEHAVE, &post);
     EXPECT_EQ(post, BEH_OSCILLATE);
 
     LWEnvelopeID dup = ef->create(nullptr, "Dup", LWET_FLOAT);

@@ -201,9 +201,11 @@ TEST_F(ItemServices, ObjectBoneLightAndCameraSettings) {
     bone->limits(tip->id(), &inner, &outer);
     EXPECT_EQ(inner, 0.1);
     EXPECT_EQ(outer, 0.9);
-    EXPECT_EQ(bone3->type(tip->id()), 1);
-    EXPECT_EQ(bone3->object(tip->id()), box->id());
-    EXPECT_EQ(bone3->object(box->id()), LWITEM_NULL);
+    // Version 3 answers the first entries as version 1 does, and its own after them.
+    EXPECT_EQ(bone3->restLength(tip->id()), 0.75);
+    EXPECT_EQ(bone3->weightMap(tip->id()), nullptr);
+    EXPECT_EQ(bone3->strength(tip->id()), 1.0);
+    EXPECT_EQ(bone3->strength(box->id()), 0.0);
     EXPECT_EQ(bone->restLength(box->id()), 0.0);
 
     LightSettings ls;
@@ -217,10 +219,10 @@ TEST_F(ItemServices, ObjectBoneLightAndCameraSettings) {
     EXPECT_DOUBLE_EQ(v[0], 0.8);
     EXPECT_DOUBLE_EQ(v[1], 0.4);
     EXPECT_DOUBLE_EQ(v[2], 0.0);
-    EXPECT_EQ(li->intensity(light->id(), 0.0), 0.8);
     EXPECT_EQ(li->type(light->id()), 2);
+    EXPECT_EQ(li->shadowType(light->id()), LWLSHAD_OFF);
     double cone = 0, edge = 0;
-    li->coneAngles(light->id(), 0.0, &cone, &edge);
+    li->coneAngles(light->id(), &cone, &edge);
     EXPECT_EQ(cone, 40.0);  // degrees, as the scene stores them
     EXPECT_EQ(edge, 10.0);
 
@@ -266,6 +268,15 @@ TEST_F(ItemServices, InterfaceFlagsLocksAndSelection) {
     box->setMoveLocks(1 | 4);
     box->setRotateLocks(2);
     handle->setVisibility(0);
+    auto *items = global<LWItemInfo3>(LWITEMINFO3_GLOBAL);
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(items->axisLocks(box->id(), LWIP_POSITION), 5u);
+    EXPECT_EQ(items->axisLocks(box->id(), LWIP_ROTATION), 2u);
+    EXPECT_EQ(items->axisLocks(box->id(), LWIP_SCALING), 0u);
+    auto *ui3 = global<LWInterfaceInfo3>(LWINTERFACEINFO3_GLOBAL);
+    ASSERT_NE(ui3, nullptr);
+    ui3->setItemColorIndex(box->id(), 3);
+    EXPECT_EQ(ui3->itemColor(box->id()), 3);
     for (const char *name : {LWINTERFACEINFO2_GLOBAL, LWINTERFACEINFO3_GLOBAL}) {
         auto *ui = global<LWInterfaceInfo>(name);
         ASSERT_NE(ui, nullptr);
@@ -276,12 +287,8 @@ TEST_F(ItemServices, InterfaceFlagsLocksAndSelection) {
         EXPECT_EQ(ui->generalFlags & LWGENF_PARENTINPLACE, unsigned(LWGENF_PARENTINPLACE));
         EXPECT_EQ(ui->itemFlags(box->id()), unsigned(LWITEMF_SELECTED | LWITEMF_LOCKED));
         EXPECT_EQ(ui->itemFlags(handle->id()), 0u);
-        EXPECT_EQ(ui->moveLocks(box->id()), 5u);
-        EXPECT_EQ(ui->rotateLocks(box->id()), 2u);
         EXPECT_EQ(ui->itemVis(handle->id()), 0);
         EXPECT_NE(ui->itemVis(box->id()), 0);
-        ui->setItemColorIndex(box->id(), 3);
-        EXPECT_EQ(ui->itemColor(box->id()), 3);
         EXPECT_EQ(ui->itemFlags(toItemId(0x1000000f)), 0u);
     }
 }
@@ -293,17 +300,20 @@ TEST_F(ItemServices, ObjectListAddressesObjectsByPlace) {
     ASSERT_TRUE(so && so3);
     EXPECT_EQ(so->numObjects(), 3);
     EXPECT_EQ(so3->numObjects(), 3);
-    EXPECT_EQ(so->objectItem(1), box->id());
-    EXPECT_EQ(so->objectItem(3), LWITEM_NULL);
-    EXPECT_EQ(so->objectItem(-1), LWITEM_NULL);
+    EXPECT_EQ(so->filename(3), nullptr);
+    EXPECT_EQ(so->filename(-1), nullptr);
     EXPECT_EQ(so->filename(0), nullptr);
     EXPECT_STREQ(so->filename(1), "objects/Box.lwo");
     EXPECT_STREQ(so->userName(2), "Box");
     EXPECT_STREQ(so->refName(1), "Box");
     EXPECT_STREQ(so->refName(2), "Box (2)");
-    EXPECT_EQ(so->layerExists(1, 1), 1);
-    EXPECT_EQ(so->layerExists(1, 2), 0);
+    // Layer indices count from 0: the scene's layer 1 is index 0.
+    EXPECT_EQ(so->maxLayers(1), 1);
+    EXPECT_EQ(so->layerExists(1, 0), 1);
+    EXPECT_EQ(so->layerExists(1, 1), 0);
     EXPECT_EQ(so->maxLayers(0), 0);
+    EXPECT_EQ(so->numVMaps(0), 0);  // Layout keeps no meshes, so no vertex maps
+    EXPECT_EQ(so->vmapName(LWVMAP_TXUV, 0), nullptr);
 }
 
 TEST_F(ItemServices, InstanceUpdateReachesTheSession) {
@@ -311,7 +321,7 @@ TEST_F(ItemServices, InstanceUpdateReachesTheSession) {
     SceneServices *s = SceneServices::of(host);
     ASSERT_NE(s, nullptr);
     s->onInstanceUpdate = [&](const std::string &cls, LWInstance) { heard.push_back(cls); };
-    auto update = reinterpret_cast<LWInstUpdate>(Host::globalFunc(LWINSTUPDATE_GLOBAL, GFUSE_TRANSIENT));
+    auto update = reinterpret_cast<LWInstUpdate *>(Host::globalFunc(LWINSTUPDATE_GLOBAL, GFUSE_TRANSIENT));
     ASSERT_NE(update, nullptr);
     int instance = 0;
     update(LWITEMMOTION_HCLASS, &instance);

@@ -27,8 +27,8 @@ struct Lines {
     static void write(void *data, const char *buf, int len) {
         static_cast<Lines *>(data)->lines.emplace_back(buf, size_t(len));
     }
-    LWLoadState reader() { return {LWIO_ASCII, this, read, nullptr, nullptr, nullptr}; }
-    LWSaveState writer() { return {LWIO_ASCII, this, write, nullptr, nullptr, nullptr}; }
+    LWLoadState reader() { return {.ioMode = LWIO_ASCII, .readData = this, .read = read}; }
+    LWSaveState writer() { return {.ioMode = LWIO_ASCII, .writeData = this, .write = write}; }
 };
 
 class TextureFunctions : public ::testing::Test {
@@ -43,8 +43,9 @@ TEST_F(TextureFunctions, CreateNameTypeAndDestroy) {
     EXPECT_EQ(&installTextureServices(host), &services);  // once per host
     const LWTextureID t = tex->create(TRT_SCALAR, "Vtx Texture", nullptr, nullptr);
     ASSERT_NE(t, nullptr);
-    EXPECT_STREQ(tex->name(t), "Vtx Texture");
-    EXPECT_EQ(tex->type(t), TRT_SCALAR);
+    ASSERT_NE(services.live(t), nullptr);
+    EXPECT_EQ(services.live(t)->name, "Vtx Texture");
+    EXPECT_EQ(services.live(t)->returnType, TRT_SCALAR);
     EXPECT_EQ(services.textures().size(), 1u);
     EXPECT_EQ(tex->create(7, "bad type", nullptr, nullptr), nullptr);
     EXPECT_EQ(tex->create(-1, "bad type", nullptr, nullptr), nullptr);
@@ -52,11 +53,11 @@ TEST_F(TextureFunctions, CreateNameTypeAndDestroy) {
     EXPECT_TRUE(services.textures().empty());
     // A stale or foreign id is ignored by every entry.
     tex->destroy(t);
-    EXPECT_EQ(tex->name(t), nullptr);
-    EXPECT_EQ(tex->type(t), -1);
+    EXPECT_EQ(services.live(t), nullptr);
     Lines out;
     const LWSaveState ss = out.writer();
-    EXPECT_NE(tex->save(t, &ss), nullptr);
+    tex->save(t, &ss);
+    EXPECT_NE(services.save(t, &ss), nullptr);
     EXPECT_TRUE(out.lines.empty());
 }
 
@@ -64,11 +65,11 @@ TEST_F(TextureFunctions, BlocksRoundTripAndCopy) {
     const LWTextureID t = tex->create(TRT_COLOR, "A", nullptr, nullptr);
     Lines in{{"", "{ Texture", "  Layer 1", "  { Inner", "    Value 2", "  }", "}", "after"}};
     const LWLoadState ls = in.reader();
-    EXPECT_EQ(tex->load(t, &ls), nullptr);
+    tex->load(t, &ls);
     EXPECT_EQ(in.next, 7u);  // stops at its own "}"
     Lines out;
     const LWSaveState ss = out.writer();
-    EXPECT_EQ(tex->save(t, &ss), nullptr);
+    tex->save(t, &ss);
     EXPECT_EQ(out.lines, (std::vector<std::string>{"{ Texture", "  Layer 1", "  { Inner", "    Value 2", "  }", "}"}));
 
     const LWTextureID u = tex->create(TRT_SCALAR, "B", nullptr, nullptr);
@@ -77,14 +78,19 @@ TEST_F(TextureFunctions, BlocksRoundTripAndCopy) {
     const LWSaveState cs = copied.writer();
     tex->save(u, &cs);
     EXPECT_EQ(copied.lines, out.lines);
-    EXPECT_STREQ(tex->name(u), "B");
+    EXPECT_EQ(services.live(u)->name, "B");
+    // The services' own calls say that the same block reads and writes without fault.
+    Lines again{{"{ Texture", "  Layer 1", "}"}};
+    const LWLoadState as = again.reader();
+    EXPECT_EQ(services.load(u, &as), nullptr);
+    EXPECT_EQ(services.save(u, &cs), nullptr);
 }
 
 TEST_F(TextureFunctions, BadBlocksLeaveTheTextureAlone) {
     const LWTextureID t = tex->create(TRT_SCALAR, "A", nullptr, nullptr);
     Lines good{{"{ Texture", "  Keep", "}"}};
     const LWLoadState gs = good.reader();
-    ASSERT_EQ(tex->load(t, &gs), nullptr);
+    ASSERT_EQ(services.load(t, &gs), nullptr);
     const std::vector<std::vector<std::string>> bad = {
         {},                                  // nothing to read
         {"Texture {", "}"},                  // not a texture block
@@ -94,11 +100,17 @@ TEST_F(TextureFunctions, BadBlocksLeaveTheTextureAlone) {
     for (const auto &lines : bad) {
         Lines in{lines};
         const LWLoadState ls = in.reader();
-        EXPECT_NE(tex->load(t, &ls), nullptr) << (lines.empty() ? "(empty)" : lines[0]);
+        EXPECT_NE(services.load(t, &ls), nullptr) << (lines.empty() ? "(empty)" : lines[0]);
         ASSERT_EQ(services.textures().size(), 1u);
         EXPECT_EQ(services.textures()[0]->body, std::vector<std::string>{"  Keep"});
+        Lines again{lines};
+        const LWLoadState as = again.reader();
+        tex->load(t, &as);  // the host's entry: the same, silently
+        EXPECT_EQ(services.textures()[0]->body, std::vector<std::string>{"  Keep"});
     }
-    EXPECT_NE(tex->load(t, nullptr), nullptr);
+    EXPECT_NE(services.load(t, nullptr), nullptr);
+    tex->load(t, nullptr);
+    EXPECT_EQ(services.textures()[0]->body, std::vector<std::string>{"  Keep"});
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ private:
 };
 
 std::string dir(const char *kind) {
-    auto info = reinterpret_cast<LWDirInfoFunc>(lwsim::Host::globalFunc(LWDIRINFO_GLOBAL, GFUSE_TRANSIENT));
+    auto info = reinterpret_cast<LWDirInfoFunc *>(lwsim::Host::globalFunc(LWDIRINFOFUNC_GLOBAL, GFUSE_TRANSIENT));
     const char *d = info ? info(kind) : nullptr;
     return d ? d : "(null)";
 }
@@ -87,8 +87,8 @@ TEST(ProductInfo, IsTheHostsNumber) {
     lwsim::installUiServices(host);
     auto *info = static_cast<unsigned int *>(lwsim::Host::globalFunc(LWPRODUCTINFO_GLOBAL, GFUSE_TRANSIENT));
     ASSERT_EQ(info, &host.productInfo());
-    EXPECT_EQ(LWINF_PRODUCT(*info), static_cast<unsigned int>(LWINF_PRODLWAV));
-    EXPECT_GT(LWINF_MAJOR(*info), 0u);
+    EXPECT_EQ(*info & LWINF_PRODUCT, static_cast<unsigned int>(LWINF_PRODLWAV));
+    EXPECT_GT(LWINF_GETMAJOR(*info), 0u);
     // Installing twice changes nothing.
     lwsim::installUiServices(host);
     EXPECT_EQ(lwsim::Host::globalFunc(LWPRODUCTINFO_GLOBAL, GFUSE_TRANSIENT), info);

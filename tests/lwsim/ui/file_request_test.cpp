@@ -17,24 +17,23 @@ class FileRequestTest : public ::testing::Test {
 protected:
     FileRequestTest() {
         lwsim::installUiServices(host);
-        request = reinterpret_cast<LWFileReqFunc>(lwsim::Host::globalFunc(LWFILEREQFUNC_GLOBAL, GFUSE_TRANSIENT));
+        request = reinterpret_cast<LWFileActivateFunc *>(lwsim::Host::globalFunc(LWFILEACTIVATEFUNC_GLOBAL, GFUSE_TRANSIENT));
     }
-    // A save request starting in `start` with the suggested name `name`.
-    int ask(int type, const char *start, const char *name, int fullLen = sizeof full) {
+    // A request starting in `start` with the suggested name `name`; the three buffers are of
+    // one size, as the host has them, and bufLen may say less than they hold.
+    int ask(int type, const char *start, const char *name, int bufLen = kBuf) {
         snprintf(path, sizeof path, "%s", start);
         snprintf(base, sizeof base, "%s", name);
         full[0] = '\0';
-        req = LWFileReqLocal{type, "Save Image -", "Images", path, base, full};
-        req.pathLen = sizeof path;
-        req.baseNameLen = sizeof base;
-        req.fullNameLen = fullLen;
+        req = LWFileReqLocal{type, 0, "Save Image -", "Images", path, base, full, bufLen, nullptr};
         return request(LWFILEREQ_VERSION, &req);
     }
     void answer(const char *p) { host.user().push({UserAction::Kind::File, "", p}); }
 
     lwsim::Host host;
-    LWFileReqFunc request = nullptr;
-    char path[64], base[32], full[96];
+    LWFileActivateFunc *request = nullptr;
+    static constexpr int kBuf = 96;
+    char path[kBuf], base[kBuf], full[kBuf];
     LWFileReqLocal req{};
 };
 
@@ -87,7 +86,7 @@ TEST_F(FileRequestTest, NoAnswerCancelsAndKeepsTheBuffers) {
 }
 
 TEST_F(FileRequestTest, ChoiceThatDoesNotFitFailsWithoutWriting) {
-    answer("/a/very/long/folder/name/that/goes/on/and/on/and/on/for/ever/and/ever/image.bmp");
+    answer("/a/very/long/folder/name/that/goes/on/and/on/and/on/for/ever/and/ever/and/then/some/more/past/the/buffer/image.bmp");
     ASSERT_EQ(ask(FREQ_SAVE, "/data", "uvmap.bmp"), AFUNC_OK);
     EXPECT_EQ(req.result, FREQ_FAILED);
     EXPECT_STREQ(path, "/data");
@@ -107,7 +106,7 @@ TEST_F(FileRequestTest, ChoiceThatDoesNotFitFailsWithoutWriting) {
 TEST_F(FileRequestTest, RequestsThatCannotBeMade) {
     EXPECT_EQ(request(LWFILEREQ_VERSION, nullptr), AFUNC_BADLOCAL);
     char p[8] = "", b[8] = "", f[8] = "";
-    LWFileReqLocal r{FREQ_SAVE, "T", nullptr, p, b, f, 0, 8, 8, 8};
+    LWFileReqLocal r{FREQ_SAVE, 0, "T", nullptr, p, b, f, 8, nullptr};
     EXPECT_EQ(request(LWFILEREQ_VERSION + 1, &r), AFUNC_BADVERSION);
     EXPECT_EQ(r.result, FREQ_FAILED);
     r.baseName = nullptr;
@@ -116,7 +115,7 @@ TEST_F(FileRequestTest, RequestsThatCannotBeMade) {
     r.reqType = 42;
     EXPECT_EQ(request(LWFILEREQ_VERSION, &r), AFUNC_BADLOCAL);
     r.reqType = FREQ_SAVE;
-    r.pathLen = 0;
+    r.bufLen = 0;
     EXPECT_EQ(request(LWFILEREQ_VERSION, &r), AFUNC_BADLOCAL);
     EXPECT_TRUE(host.log().events().empty());
 }
