@@ -2,6 +2,7 @@
 // fills much of the view), a few nulls, a bone and a light, drawn at 1024x768 through its
 // camera, beside evaluating the same frame (every item's motion and the object's points) and
 // beside encoding the image as PNG. Prints the ratios at the end.
+#include "bench/support/ratio.h"
 #include "lwsim/formats/images/image.h"
 #include "lwsim/formats/lwo/mesh.h"
 #include "lwsim/layout/loaded_layer.h"
@@ -13,7 +14,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -124,32 +124,19 @@ void BM_EncodePng(benchmark::State &state) {
 }
 BENCHMARK(BM_EncodePng)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) millis[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> millis;
-};
-
 }  // namespace
 
 int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     std::printf("object: %zu polygons, drawn at %d x %d\n", benchScene().polygons, kWidth, kHeight);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    bench::Times times;
+    benchmark::RunSpecifiedBenchmarks(&times);
     benchmark::Shutdown();
-    auto get = [&](const char *name) { return reporter.millis.count(name) ? reporter.millis[name] : 0.0; };
-    const double evaluate = get("BM_EvaluateFrame"), draw = get("BM_DrawFrame"), first = get("BM_FirstFrame"),
-                 png = get("BM_EncodePng");
-    if (evaluate > 0 && draw > 0 && first > 0 && png > 0) {
-        std::printf("  draw (evaluation included) / evaluate frame = %.2f\n", draw / evaluate);
-        std::printf("  first frame (edges read) / later frame      = %.2f\n", first / draw);
-        std::printf("  draw / PNG encoding                         = %.2f\n", draw / png);
-        std::printf("  first frame / one second                    = %.3f (target well under 1: %s)\n", first / 1000.0,
-                    first < 250.0 ? "met" : "NOT MET");
-    }
+    bench::printRatio(times, "draw (evaluation included) / evaluate frame", "BM_DrawFrame", "BM_EvaluateFrame");
+    bench::printRatio(times, "first frame (edges read) / later frame", "BM_FirstFrame", "BM_DrawFrame");
+    bench::printRatio(times, "draw / PNG encoding", "BM_DrawFrame", "BM_EncodePng");
+    if (const double first = times.ns("BM_FirstFrame"); first > 0)
+        std::printf("first frame / one second = %.3f (%s; target < 0.25: %s)\n", first / 1e9,
+                    bench::formatTime(first).c_str(), first < 0.25e9 ? "met" : "NOT MET");
     return 0;
 }

@@ -12,7 +12,7 @@ namespace {
 template <class Id>
 struct IdScan {
     std::vector<Id> ids;
-    static int add(void *data, Id id) {
+    static size_t add(void *data, Id id) {
         auto *scan = static_cast<IdScan *>(data);
         if (scan->ids.size() >= size_t(INT32_MAX)) return 1;
         scan->ids.push_back(id);
