@@ -7,6 +7,7 @@
 #include "engine/call_slot.h"
 #include "host/vantrix.h"
 #include "lwhost/platform.h"
+#include "scenetools/freeze.h"
 
 namespace vantrix {
 
@@ -281,8 +282,17 @@ int genericEntry(int, GlobalFunc global, void *, void *) noexcept {
     }
 }
 
-// Servers of the module, in the order the host lists them. The commands of the freeze tool and
-// the scene tools join this table as they are built.
+int freezeEntry(int version, GlobalFunc global, void *local, void *) noexcept {
+    try {
+        return runFreezeCommand(moduleState(), version, global, local);
+    } catch (...) {
+        moduleState().freezeRunning = 0;
+        return AFUNC_BADLOCAL;
+    }
+}
+
+// Servers of the module, in the order the host lists them. The commands of the scene tools
+// join this table as they are built.
 ServerRecord gServers[] = {
     {LWITEMMOTION_HCLASS, "Vantrix", motionHandlerEntry},
     {LWITEMMOTION_ICLASS, "Vantrix", interfaceEntry},
@@ -290,6 +300,7 @@ ServerRecord gServers[] = {
     {LWCHANNEL_ICLASS, "Vtx_Channeler", interfaceEntry},
     {LWLAYOUTGENERIC_CLASS, "*VTX:Enable_Vantrix", genericEntry<enableVantrix>},
     {LWLAYOUTGENERIC_CLASS, "*VTX:Disable_Vantrix", genericEntry<disableVantrix>},
+    {LWLAYOUTGENERIC_CLASS, "*VTX:Freeze_Vtx_Motion", freezeEntry},
     {LWLAYOUTGENERIC_CLASS, "*VTX:Restart_Vtx_Errors", genericEntry<restartErrors>},
     {LWLAYOUTGENERIC_CLASS, "*VTX:Make_Vtx_Interactive", genericEntry<makeInteractive>},
     {LWLAYOUTGENERIC_CLASS, "*VTX:Make_Vtx_Not_Interactive", genericEntry<makeNotInteractive>},
@@ -350,9 +361,10 @@ void prepareInterface(ModuleState &state, ExprInstance &inst) {
 }
 
 int activateInterface(int, GlobalFunc, void *local, void *) {
+    ModuleState &state = moduleState();
+    if (state.freezeRunning) return AFUNC_OK;  // no editor while keys are being baked
     auto *inst = static_cast<ExprInstance *>(local);
     if (!inst) return AFUNC_BADLOCAL;
-    ModuleState &state = moduleState();
     bool known = false;
     for (ExprInstance *i = state.instances; i && !known; i = i->next) known = i == inst;
     if (!known) return AFUNC_BADLOCAL;
