@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/instance.h"
@@ -135,15 +136,28 @@ long long writeKeys(const FreezeServices &s, const ChannelBake &b, const FrameGr
     return written;
 }
 
-void markFrozen(ModuleState &state, const ChannelBake &b) {
-    for (ExprInstance *i = state.instances; i; i = i->next)
-        if (i->kind == InstanceKind::Channel && drivenChannel(*i) == b.channel) i->frozen = 1;
-}
+// The instances a capture marks, found once: channel instances by the channel they drive,
+// motion instances by their item.
+class FrozenMarks {
+public:
+    explicit FrozenMarks(ModuleState &state) {
+        for (ExprInstance *i = state.instances; i; i = i->next) {
+            if (i->kind == InstanceKind::Channel) channels_.emplace(drivenChannel(*i), i);
+            if (i->kind == InstanceKind::Motion && i->itemId) items_.emplace(i->itemId, i);
+        }
+    }
+    void channel(LWChannelID chan) { mark(channels_, chan); }
+    void item(LWItemID item) { mark(items_, item); }
 
-void markItemFrozen(ModuleState &state, LWItemID item) {
-    for (ExprInstance *i = state.instances; i; i = i->next)
-        if (i->kind == InstanceKind::Motion && i->itemId == item) i->frozen = 1;
-}
+private:
+    template <class Map, class Key>
+    static void mark(Map &map, Key key) {
+        const auto [from, to] = map.equal_range(key);
+        for (auto it = from; it != to; ++it) it->second->frozen = 1;
+    }
+    std::unordered_multimap<LWChannelID, ExprInstance *> channels_;
+    std::unordered_multimap<LWItemID, ExprInstance *> items_;
+};
 
 bool usable(const FreezeServices &s) { return s.items && s.channels && s.envelopes && s.scene; }
 
@@ -181,18 +195,19 @@ FreezeResult freezeItems(ModuleState &state, const FreezeServices &services, con
     const std::size_t needed = std::min(plan.size(), perPart) * std::size_t(grid.count);
     if (state.freezeSamples.size() < needed) state.freezeSamples.resize(needed);
 
+    FrozenMarks marks(state);
     for (const auto &[first, last] : parts) {
         sample(services, plan, first, last, grid, state.freezeSamples.data());
         for (std::size_t c = first; c < last; ++c) {
             const double *row = state.freezeSamples.data() + (c - first) * std::size_t(grid.count);
             result.keys += writeKeys(services, plan[c], grid, row);
-            markFrozen(state, plan[c]);
+            marks.channel(plan[c].channel);
             ++result.channels;
             // An item plays its keys once all its channels hold them, before the next part.
-            if (c + 1 == plan.size() || plan[c + 1].item != plan[c].item) markItemFrozen(state, plan[c].item);
+            if (c + 1 == plan.size() || plan[c + 1].item != plan[c].item) marks.item(plan[c].item);
         }
     }
-    for (LWItemID item : order) markItemFrozen(state, item);  // items without channels as well
+    for (LWItemID item : order) marks.item(item);  // items without channels as well
     result.items = int(order.size());
     return result;
 }
