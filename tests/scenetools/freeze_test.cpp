@@ -293,6 +293,19 @@ TEST_F(Freeze, ARenderRangeBeyondTheLimitIsRefused) {
     EXPECT_EQ(VantrixSession::instance(*h).frozen, 0);
 }
 
+// Without the panel services the command says which plug-in is missing and reports a bad global.
+TEST_F(Freeze, WithoutPanelServicesTheCommandReportsTheMissingPlugin) {
+    lwsim::HandlerAttachment *h = vx.attach(*ball, kMoving);
+    vx.host().withdraw(LWPANELFUNCS_GLOBAL);
+    std::string error;
+    EXPECT_EQ(vx.layout().runGeneric(kFreeze, nullptr, error), AFUNC_BADGLOBAL);
+    const auto messages = vx.messages();
+    EXPECT_NE(std::find(messages.begin(), messages.end(),
+                        "error: Unable to activate global LWPanelServices |      please add plugin lwpanels.p"),
+              messages.end());
+    EXPECT_EQ(VantrixSession::instance(*h).frozen, 0);
+}
+
 TEST(FreezeVersion, RunsAtVersionThreeAndTheOldBuildRefusesTwoOnly) {
     const unsigned int current = (2000u << 4) | 1u, old = (429u << 4) | 1u, other = (429u << 4) | 4u;
     struct Case {
