@@ -55,10 +55,11 @@ struct FreezeResult {
 // with `world`) and, with `others`, every other channel of its group.
 FreezeResult freezeItem(ModuleState &state, const FreezeServices &services, LWItemID item, int step, bool world,
                         bool others);
-// Bakes the items in order. Every item is sampled before any key is written (in parts of
-// kFreezeSampleBudget samples), so items that read each other see the motion they saw live.
+// Bakes the items in order. Every item is sampled before any key is written, so items that
+// read each other bake the motion they had live; a capture of more than `sampleBudget` samples
+// is sampled and written in parts of whole items.
 FreezeResult freezeItems(ModuleState &state, const FreezeServices &services, const std::vector<LWItemID> &items,
-                         int step, bool world, bool others);
+                         int step, bool world, bool others, std::size_t sampleBudget = kFreezeSampleBudget);
 
 // The items an entire-scene capture bakes, in order: the items of the motion instances in list
 // order with onlyVantrix; else the cameras, the lights (each when asked), then every object

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "engine/instance.h"
@@ -164,21 +165,22 @@ bool usable(const FreezeServices &s) { return s.items && s.channels && s.envelop
 }  // namespace
 
 FreezeResult freezeItems(ModuleState &state, const FreezeServices &services, const std::vector<LWItemID> &items,
-                         int step, bool world, bool others) {
+                         int step, bool world, bool others, std::size_t sampleBudget) {
     FreezeResult result;
     if (!usable(services)) return result;
     const FrameGrid grid = frameGrid(services, step);
     if (grid.count == 0) return result;
 
     std::vector<LWItemID> order;
+    std::unordered_set<LWItemID> seen;
     for (LWItemID item : items)
-        if (item && std::find(order.begin(), order.end(), item) == order.end()) order.push_back(item);
+        if (item && seen.insert(item).second) order.push_back(item);
     std::vector<ChannelBake> plan;
     for (LWItemID item : order) planItem(services, item, world, others, plan);
 
     // Parts of whole items, as many channels as the budget holds (an item with more channels
     // than that alone is cut into parts of its own).
-    const std::size_t perPart = std::max<std::size_t>(1, kFreezeSampleBudget / std::size_t(grid.count));
+    const std::size_t perPart = std::max<std::size_t>(1, sampleBudget / std::size_t(grid.count));
     std::vector<std::pair<std::size_t, std::size_t>> parts;
     for (std::size_t begin = 0; begin < plan.size();) {
         std::size_t end = begin;
@@ -214,17 +216,16 @@ FreezeResult freezeItems(ModuleState &state, const FreezeServices &services, con
 
 FreezeResult freezeItem(ModuleState &state, const FreezeServices &services, LWItemID item, int step, bool world,
                         bool others) {
-    return freezeItems(state, services, {item}, step, world, others);
+    return freezeItems(state, services, {item}, step, world, others, kFreezeSampleBudget);
 }
 
 std::vector<LWItemID> sceneCaptureItems(const ModuleState &state, const FreezeServices &services,
                                         const FreezeSettings &settings) {
     std::vector<LWItemID> out;
     if (settings.onlyVantrix) {
+        std::unordered_set<LWItemID> seen;
         for (const ExprInstance *i = state.instances; i; i = i->next)
-            if (i->kind == InstanceKind::Motion && i->itemId &&
-                std::find(out.begin(), out.end(), i->itemId) == out.end())
-                out.push_back(i->itemId);
+            if (i->kind == InstanceKind::Motion && i->itemId && seen.insert(i->itemId).second) out.push_back(i->itemId);
         return out;
     }
     const LWItemInfo3 *items = services.items;

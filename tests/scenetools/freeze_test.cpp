@@ -216,6 +216,36 @@ TEST_F(Freeze, TheEntireSceneBakesWhatEveryItemGaveLive) {
     EXPECT_TRUE(logHas("Froze 3 items: 27 channels"));
 }
 
+// A capture beyond the sample budget is baked in parts of whole items, each sampled before it
+// is written: every item still gets the keys it gave live, and the buffer holds one part.
+TEST_F(Freeze, ACaptureBeyondTheBudgetIsBakedInPartsOfWholeItems) {
+    std::vector<lwsim::Item *> items = {ball, vx.scene().addNull("Second"), vx.scene().addNull("Third")};
+    std::vector<LWItemID> ids;
+    std::vector<double> expected;
+    for (size_t i = 0; i < items.size(); ++i) {
+        vx.attach(*items[i], {"VER=2", "X=t*" + std::to_string(i + 1), "EndofData"});
+        ids.push_back(items[i]->id());
+        expected.push_back(live(*items[i], 20)[CH_X]);
+    }
+    FreezeServices s;
+    s.items = static_cast<const LWItemInfo3 *>(lwsim::Host::globalFunc(LWITEMINFO3_GLOBAL, GFUSE_TRANSIENT));
+    s.scene = static_cast<const LWSceneInfo2 *>(lwsim::Host::globalFunc(LWSCENEINFO2_GLOBAL, GFUSE_TRANSIENT));
+    s.channels = static_cast<const LWChannelInfo *>(lwsim::Host::globalFunc(LWCHANNELINFO_GLOBAL, GFUSE_TRANSIENT));
+    s.envelopes = static_cast<const LWEnvelopeFuncs *>(lwsim::Host::globalFunc(LWENVELOPEFUNCS_GLOBAL, GFUSE_TRANSIENT));
+    moduleState().freezeSamples.clear();
+    const size_t onePart = 9 * 21;  // one item's nine channels over frames 0 to 20
+    const FreezeResult r = freezeItems(moduleState(), s, ids, 1, false, false, onePart + 5);
+    EXPECT_EQ(r.items, 3);
+    EXPECT_EQ(r.channels, 27);
+    EXPECT_EQ(r.keys, 27 * 21);
+    EXPECT_EQ(moduleState().freezeSamples.size(), onePart);
+    for (size_t i = 0; i < items.size(); ++i) {
+        EXPECT_NEAR(keys(*items[i], CH_X).back().value, expected[i], 1e-12);
+        EXPECT_DOUBLE_EQ(live(*items[i], 20)[CH_X], expected[i]);
+    }
+    for (ExprInstance *i = moduleState().instances; i; i = i->next) EXPECT_EQ(i->frozen, 1);
+}
+
 // With world coordinates the X, Y and Z keys hold the world position under a moving parent.
 TEST_F(Freeze, WorldCoordinatesBakeTheWorldPositionUnderAMovingParent) {
     lwsim::Item *carrier = vx.scene().addNull("Carrier");
