@@ -294,6 +294,10 @@ TEST_F(Freeze, OtherChannelsAreBakedWhenAsked) {
         EXPECT_EQ(k.size(), others ? 11u : 0u);
         for (size_t i = 0; i < k.size(); ++i) EXPECT_NEAR(k[i].value, 3.0 * double(i) / 30.0, 1e-12);
         EXPECT_EQ(VantrixSession::instance(*h).frozen, others ? 1 : 0);
+        // The frozen channel instance leaves the channel to its keys.
+        glow->envelope().setKeys({});
+        glow->envelope().addKey(0.0, 42.0);
+        EXPECT_DOUBLE_EQ(session.scene().channelValue(glow, 0.5), others ? 42.0 : 1.5);
     }
 }
 
