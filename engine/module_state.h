@@ -67,6 +67,7 @@ struct ModuleState {
     int reportErrors = 1;   // once-only rule: an error is shown only while set; showing clears it
     int enabled = 1;        // the Layout commands switch evaluation of every instance
     int interactive = 0;    // no cached value is reused while set
+    int freezeRunning = 0;  // a freeze run is baking keys: interfaces do not open
     ModuleOptions options;
     int compileDepth = 0;   // nesting of compileText; 0 between compile passes
     int evaluateDepth = 0;  // nesting of evaluateText through time arguments
@@ -78,6 +79,9 @@ struct ModuleState {
     std::vector<SliderPanel> sliders;
     std::vector<SharedTexture> textures;
     TextureHooks textureHooks;
+
+    // The freeze tool's samples: grown when a longer capture needs more, kept between runs.
+    std::vector<double> freezeSamples;
 
     LookBackCache lookBackCache;
     std::unique_ptr<NoiseTables> noiseTables;  // made and filled on the first noise call

@@ -138,7 +138,7 @@ std::string_view recordText(const char *buf) {
 }
 
 enum class Field { Version, Id, LinkId, Exwc, Special, Channel, Variable, Limit, Mode, Disabled, UseDegrees,
-                   AfterIK, RotContinuity, Comment, EvalPP, Envelope, Texture, End };
+                   AfterIK, RotContinuity, Comment, EvalPP, Frozen, Envelope, Texture, End };
 
 struct KeyRow {
     std::string key;
@@ -163,6 +163,7 @@ const std::vector<KeyRow> &keyRows() {
         for (int k = 0; k < kCommentCount; ++k)
             r.push_back({"COMMENT" + std::to_string(k + 1) + "=", Field::Comment, k});
         r.push_back({"EVALPP=", Field::EvalPP, 0});
+        r.push_back({"Frozen=", Field::Frozen, 0});
         r.push_back({"VtxEnv=", Field::Envelope, 0});
         r.push_back({"VtxTex=", Field::Texture, 0});
         r.push_back({"EndofData", Field::End, 0});
@@ -330,6 +331,8 @@ const char *saveInstance(ModuleState &state, ExprInstance &inst, const LWSaveSta
     for (int k = 0; k < kCommentCount; ++k)
         w.keyText(("COMMENT" + std::to_string(k + 1)).c_str(), inst.comments[k].view());
     w.keyInt("EVALPP", inst.evalPP);
+    // Only a frozen instance writes its mark, so every other block stays as it always was.
+    if (inst.frozen) w.keyInt("Frozen", inst.frozen);
     if (inst.profScriptBlock)
         for (int k = 0; k < kProfScriptLines; ++k)
             w.keyText(("ProfScript" + std::to_string(k)).c_str(), inst.profScriptBlock->lines[k].view());
@@ -416,6 +419,7 @@ const char *loadInstance(ModuleState &state, ExprInstance &inst, const LWLoadSta
             inst.evalPP = inst.fileVersion == 1 ? translateEvalPP(stored) : stored;
             break;
         }
+        case Field::Frozen: inst.frozen = readInt(value) ? 1 : 0; break;
         case Field::Envelope: error = readEnvelopeBlock(state, inst, value, ls); break;
         case Field::Texture: error = readTextureBlock(state, inst, value, ls); break;
         case Field::End: end = true; break;

@@ -44,7 +44,7 @@ void evaluateMotion(ModuleState &state, ExprInstance &inst, const LWItemMotionAc
     // Slider panels of the scene tools would be brought up to date here when this instance
     // heads the list; no slider panel exists yet.
 
-    if (!state.enabled || inst.disabled) return;
+    if (!state.enabled || inst.disabled || inst.frozen) return;
     if (access->item != inst.itemId) {
         freeSlots(inst);  // references resolved for the old item must go with it
         inst.itemId = access->item;
