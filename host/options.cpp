@@ -6,6 +6,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "common/file_write.h"
 #include "host/vantrix.h"
 
 namespace vantrix {
@@ -48,13 +49,7 @@ std::string currentFormat(const ModuleOptions &options) {
 }
 
 void writeAtomically(const std::string &path, const std::string &text) {
-    const std::string temp = path + ".tmp" + std::to_string(static_cast<long>(getpid()));
-    std::FILE *f = std::fopen(temp.c_str(), "w");
-    if (!f) return;
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    const bool flushed = std::fflush(f) == 0 && fsync(fileno(f)) == 0;
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !flushed || !closed || std::rename(temp.c_str(), path.c_str()) != 0) std::remove(temp.c_str());
+    lwcommon::writeFile(path, text);  // a file that cannot be written is left as it was
 }
 
 }  // namespace
