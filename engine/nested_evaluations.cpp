@@ -1,5 +1,6 @@
 #include "engine/nested_evaluations.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -20,8 +21,16 @@ NestedEvaluations::Start NestedEvaluations::begin(ModuleState &state, ExprInstan
     const bool nested = !frames_.empty();
     if (!nested) {
         kept_.clear();
-        evaluations_ = 0;
-        refusing_ = false;
+        // The budget holds for the items the host evaluates at one time (one frame); an item
+        // evaluated there again begins the next round.
+        const bool again = std::find(topLevelAtTime_.begin(), topLevelAtTime_.end(), &inst) != topLevelAtTime_.end();
+        if (std::bit_cast<std::uint64_t>(time) != budgetTime_ || again) {
+            budgetTime_ = std::bit_cast<std::uint64_t>(time);
+            topLevelAtTime_.clear();
+            evaluations_ = 0;
+            refusing_ = false;
+        }
+        topLevelAtTime_.push_back(&inst);
     }
     const bool keepable = std::isfinite(time);
     if (nested && keepable) {

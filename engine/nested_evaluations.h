@@ -2,8 +2,8 @@
 // at other times makes the host evaluate those items there, nested inside its own evaluation;
 // branching reads (X(SELF,t-1/30)+X(SELF,t-2/30)) would evaluate the same item at the same time
 // again and again. Within one top-level evaluation the values an instance produced at a time
-// are kept, so each (instance, time) is computed once, and nested evaluations past a budget
-// are refused with one message.
+// are kept, so each (instance, time) is computed once; the nested evaluations of all items the
+// host evaluates at one time share a budget, past which they are refused with one message.
 #ifndef VANTRIX_ENGINE_NESTED_EVALUATIONS_H
 #define VANTRIX_ENGINE_NESTED_EVALUATIONS_H
 
@@ -23,7 +23,8 @@ inline constexpr const char *kTooManyNestedEvaluations =
 
 class NestedEvaluations {
 public:
-    // Nested evaluations one top-level evaluation may run; the fuzz targets and tests lower it.
+    // Nested evaluations the top-level evaluations at one time may run together; the fuzz
+    // targets and tests lower it.
     static constexpr long kDefaultBudget = 20000;
     // Nesting at which the host's own depth guard may answer instead of the item.
     static constexpr int kNearHostDepthLimit = 28;
@@ -50,7 +51,7 @@ public:
     // begun after it depend on that and are not kept.
     void readAt(double time) noexcept;
 
-    long evaluations() const noexcept { return evaluations_; }  // nested ones, this top level
+    long evaluations() const noexcept { return evaluations_; }  // nested ones at this time
     int depth() const noexcept { return static_cast<int>(frames_.size()); }
 
 private:
@@ -76,6 +77,8 @@ private:
 
     std::vector<Frame> frames_;
     std::unordered_map<Key, Kept, KeyHash> kept_;
+    std::uint64_t budgetTime_ = 0;  // the time of the top-level evaluations the budget counts for
+    std::vector<const ExprInstance *> topLevelAtTime_;  // the instances evaluated there
     long evaluations_ = 0;
     bool refusing_ = false;
 };

@@ -103,30 +103,36 @@ TEST_F(NestedEvaluation, BranchingReadsComputeEachItemAndTimeOnce) {
     EXPECT_EQ(errors(), std::vector<std::string>{});
 }
 
-// Reads of itself with no end: the evaluation stops past its budget of nested evaluations, says
-// so once, and the next frames stop as quickly.
+// Reads of itself with no end: the items evaluated at one time stop past their shared budget
+// of nested evaluations, one message says so, and the next frames stop as quickly.
 TEST_F(NestedEvaluation, EndlessBranchingStopsAtTheBudgetWithOneMessage) {
     struct Case {
         const char *text;
         bool interactive;
+        int items;
     };
-    const Case cases[] = {{"X=X(SELF,t-1/30)+X(SELF,t-2/30)", false},
-                          {"X=X(SELF,t-1/30)+X(SELF,t-2/30)+X(SELF,t-3/30)", true},
-                          {"X=XW(SELF,t-1/30)+Y(SELF,t-2/30)", false}};
+    const Case cases[] = {{"X=X(SELF,t-1/30)+X(SELF,t-2/30)", false, 1},
+                          {"X=X(SELF,t-1/30)+X(SELF,t-2/30)+X(SELF,t-3/30)", true, 1},
+                          {"X=XW(SELF,t-1/30)+Y(SELF,t-2/30)", false, 1},
+                          {"X=X(SELF,t-1/30)+X(SELF,t-2/30)", false, 4}};
     for (const Case &c : cases) {
         VantrixSession session;
         session.host().provide(EXPRESSEVAL_GLOBAL, &CountingEval::record);
         moduleState().reportErrors = 1;
         moduleState().interactive = c.interactive;
         moduleState().nested.budget = 2000;
-        lwsim::Item *ball = session.scene().addNull("Ball");
-        session.attach(*ball, {"VER=2", c.text, "EndofData"});
+        std::vector<lwsim::Item *> items;
+        for (int k = 0; k < c.items; ++k) {
+            items.push_back(session.scene().addNull(k ? "Ball" + std::to_string(k) : "Ball"));
+            session.attach(*items.back(), {"VER=2", c.text, "EndofData"});
+        }
         for (int frame = 0; frame < 3; ++frame) {
             CountingEval::calls = 0;
-            const double x = session.motionAt(*ball, frame).position[0];
-            EXPECT_TRUE(std::isfinite(x)) << c.text;
-            EXPECT_LE(moduleState().nested.evaluations(), 2001) << c.text;
-            EXPECT_LT(CountingEval::calls, 20 * 2000) << c.text;
+            for (lwsim::Item *item : items) {
+                EXPECT_TRUE(std::isfinite(session.motionAt(*item, frame).position[0])) << c.text;
+                EXPECT_LE(moduleState().nested.evaluations(), 2001) << c.text;
+            }
+            EXPECT_LT(CountingEval::calls, 20 * 2000 + 100 * c.items) << c.text;
         }
         std::vector<std::string> shown;
         for (const std::string &m : session.messages())
