@@ -13,7 +13,6 @@ namespace lwsim::lwo {
 namespace {
 
 constexpr Id kForm = makeId("FORM");
-constexpr size_t kMaxPolygonVertices = 1023;  // the count field's 10 bits (LWOB: 16 bits)
 
 struct Reader {
     Mesh mesh;
