@@ -1,6 +1,5 @@
 #include "engine/nested_evaluations.h"
 
-#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -20,17 +19,17 @@ NestedEvaluations::Start NestedEvaluations::begin(ModuleState &state, ExprInstan
                                                   double values[kChannelCount]) {
     const bool nested = !frames_.empty();
     if (!nested) {
-        kept_.clear();
+        if (!kept_.empty()) kept_.clear();
         // The budget holds for the items the host evaluates at one time (one frame); an item
         // evaluated there again begins the next round.
-        const bool again = std::find(topLevelAtTime_.begin(), topLevelAtTime_.end(), &inst) != topLevelAtTime_.end();
+        const bool again = !topLevelAtTime_.insert(&inst).second;
         if (std::bit_cast<std::uint64_t>(time) != budgetTime_ || again) {
             budgetTime_ = std::bit_cast<std::uint64_t>(time);
             topLevelAtTime_.clear();
+            topLevelAtTime_.insert(&inst);
             evaluations_ = 0;
             refusing_ = false;
         }
-        topLevelAtTime_.push_back(&inst);
     }
     const bool keepable = std::isfinite(time);
     if (nested && keepable) {
@@ -61,7 +60,7 @@ void NestedEvaluations::end(const double values[kChannelCount]) {
     frames_.pop_back();
     // The outermost evaluation is not asked for again inside itself; nothing is kept past it.
     if (frames_.empty()) {
-        kept_.clear();
+        if (!kept_.empty()) kept_.clear();
         return;
     }
     if (!frame.keep || !values) return;

@@ -119,4 +119,24 @@ TEST(LwsimSaveTargets, AFolderOrAFullDeviceFailsAndStays) {
     EXPECT_TRUE(fs::is_empty(dir.file("folder")));
 }
 
+// The scene read from a pipe (the standard input) is saved as it came; a folder given as the
+// scene is named as one.
+TEST(LwsimSaveTargets, APipedSceneIsReadAndAFolderIsRefusedAsOne) {
+    TempDir dir;
+    fs::create_directory(dir.path() / "capture");
+    const std::string out = dir.file("copy.lws");
+    lwtest::ProgramRun run{.argv = {envOr("LW_BIN_DIR", ".") + "/lwsim", "save", "/dev/stdin", "-o", out, "--modules",
+                                    dir.file("modules")},
+                           .captureDir = dir.file("capture"),
+                           .rawArguments = "< " + lwtest::shellQuoted(scene())};
+    lwtest::ProgramResult r = lwtest::runProgram(run);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(lwtest::readFile(out), lwtest::readFile(scene()));
+
+    r = lwtest::runProgram({.argv = {envOr("LW_BIN_DIR", ".") + "/lwsim", "save", dir.file("modules"), "-o", out},
+                            .captureDir = dir.file("capture")});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("is a folder, not a scene file"), std::string::npos) << r.err;
+}
+
 }  // namespace
