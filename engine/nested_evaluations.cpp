@@ -20,13 +20,11 @@ NestedEvaluations::Start NestedEvaluations::begin(ModuleState &state, ExprInstan
     const bool nested = !frames_.empty();
     if (!nested) {
         if (!kept_.empty()) kept_.clear();
-        // The budget holds for the items the host evaluates at one time (one frame); an item
-        // evaluated there again begins the next round.
-        const bool again = !topLevelAtTime_.insert(&inst).second;
-        if (std::bit_cast<std::uint64_t>(time) != budgetTime_ || again) {
+        // The budget holds for the items the host evaluates at one time (one frame); the
+        // first of them evaluated there again begins the next round.
+        if (std::bit_cast<std::uint64_t>(time) != budgetTime_ || &inst == firstAtTime_) {
             budgetTime_ = std::bit_cast<std::uint64_t>(time);
-            topLevelAtTime_.clear();
-            topLevelAtTime_.insert(&inst);
+            firstAtTime_ = &inst;
             evaluations_ = 0;
             refusing_ = false;
         }

@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/constants.h"
@@ -79,7 +78,7 @@ private:
     std::vector<Frame> frames_;
     std::unordered_map<Key, Kept, KeyHash> kept_;
     std::uint64_t budgetTime_ = 0;  // the time of the top-level evaluations the budget counts for
-    std::unordered_set<const ExprInstance *> topLevelAtTime_;  // the instances evaluated there
+    const ExprInstance *firstAtTime_ = nullptr;  // the first instance evaluated there
     long evaluations_ = 0;
     bool refusing_ = false;
 };
