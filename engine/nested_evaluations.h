@@ -26,7 +26,8 @@ public:
     // Nested evaluations the top-level evaluations at one time may run together; the fuzz
     // targets and tests lower it.
     static constexpr long kDefaultBudget = 20000;
-    // Nesting at which the host's own depth guard may answer instead of the item.
+    // Nesting from which nothing is kept: the host's own depth guard, which the engine does not
+    // see, may have answered there in place of an item.
     static constexpr int kNearHostDepthLimit = 28;
 
     long budget = kDefaultBudget;
@@ -34,8 +35,8 @@ public:
     // What begin() decided.
     enum class Start { Evaluate, Kept, Refused };
 
-    // An instance is about to be evaluated at `time` (evaluateDepth: the engine's text nesting
-    // at this moment). Kept: `values` holds its channel values of this top-level evaluation.
+    // An instance is about to be evaluated at `time`. Kept: `values` holds the channel values it
+    // produced there earlier in this top-level evaluation, computed no less deep than now.
     // Refused: the budget is spent (the message was shown once). Evaluate: the caller computes
     // and must call end() after.
     Start begin(ModuleState &state, ExprInstance &inst, double time, double values[kChannelCount]);
