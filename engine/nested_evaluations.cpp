@@ -30,7 +30,7 @@ NestedEvaluations::Start NestedEvaluations::begin(ModuleState &state, ExprInstan
         }
     }
     const bool keepable = std::isfinite(time);
-    if (nested && keepable) {
+    if (nested && keepable && keepValues) {
         const auto found = kept_.find(Key{&inst, std::bit_cast<std::uint64_t>(time)});
         // Computed no deeper than here, the same evaluation met no depth limit on its way.
         if (found != kept_.end() && state.evaluateDepth <= found->second.evaluateDepth &&
@@ -64,7 +64,7 @@ void NestedEvaluations::end(const double values[kChannelCount]) {
     if (!frame.keep || !values) return;
     Kept &kept = kept_[Key{frame.inst, std::bit_cast<std::uint64_t>(frame.time)}];
     kept.evaluateDepth = frame.evaluateDepth;
-    kept.depth = depth() + 1;
+    kept.depth = depth();  // the evaluations in progress when it began, as begin() counts them
     std::memcpy(kept.values, values, sizeof kept.values);
 }
 

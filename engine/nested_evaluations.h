@@ -31,6 +31,8 @@ public:
     static constexpr int kNearHostDepthLimit = 28;
 
     long budget = kDefaultBudget;
+    // Off, every nested evaluation computes again (tests compare the two).
+    bool keepValues = true;
 
     // What begin() decided.
     enum class Start { Evaluate, Kept, Refused };

@@ -32,6 +32,7 @@ protected:
         moduleState().interactive = 0;
         moduleState().reportErrors = 1;
         moduleState().nested.budget = NestedEvaluations::kDefaultBudget;
+        moduleState().nested.keepValues = true;
     }
     std::vector<std::string> errors() {
         std::vector<std::string> out;
@@ -161,6 +162,56 @@ TEST_F(NestedEvaluation, LinearChainsKeepTheirValues) {
             const double base = 3.0 * (frame - (kItems - 1)) / 30.0;
             EXPECT_NEAR(m.position[0], base + (kItems - 1), 1e-9) << interactive;
         }
+    }
+}
+
+// Keeping values never changes them: scenes that reach one item and time along paths of
+// different depths (one of them past the nesting limits) or that read items being evaluated
+// give the same values as evaluating everything again.
+TEST_F(NestedEvaluation, KeptValuesAreThoseOfEvaluatingAgain) {
+    using Texts = std::vector<std::pair<std::string, std::string>>;  // item name, X text
+    auto chain = [](const std::string &prefix, int count, const std::string &lag, const std::string &last) {
+        Texts t;
+        for (int k = 0; k < count; ++k)
+            t.push_back({prefix + std::to_string(k),
+                         "X=XW(" + prefix + std::to_string(k + 1) + "," + lag + ")+1"});
+        t.push_back({prefix + std::to_string(count), last});
+        return t;
+    };
+    struct Case {
+        const char *what;
+        Texts texts;
+    };
+    std::vector<Case> cases;
+    {
+        // D reads C0 directly and again at the end of a 15-item chain: there C0's 20 levels pass
+        // the nesting limit. World positions: no value an instance just computed stands in.
+        Texts t = chain("C", 20, "t-1/30", "X=t*3");
+        Texts e = chain("E", 14, "t-1/30", "X=XW(C0,t-1/30)+100");
+        t.insert(t.end(), e.begin(), e.end());
+        t.push_back({"D", "X=XW(C0,t-15/30)+XW(E0,t)*1000"});
+        cases.push_back({"one item and time at two depths", t});
+    }
+    cases.push_back({"items reading each other at the same time and a frame apart",
+                     {{"P", "X=X(Q,t)+X(Q,t-1/30)+1"}, {"Q", "X=X(P,t)*0.5"}, {"R", "X=X(P,t-1/30)+X(Q,t-2/30)"}}});
+    for (const Case &c : cases) {
+        std::vector<double> got[2];
+        for (int keep : {0, 1}) {
+            VantrixSession session;
+            moduleState().nested.keepValues = keep;
+            moduleState().nested.budget = 1L << 40;
+            std::vector<lwsim::Item *> items;
+            for (const auto &[name, text] : c.texts) items.push_back(session.scene().addNull(name));
+            for (size_t k = 0; k < items.size(); ++k) session.attach(*items[k], {"VER=2", c.texts[k].second, "EndofData"});
+            for (int interactive : {0, 1}) {
+                moduleState().interactive = interactive;
+                for (double frame : {0.0, 3.0})
+                    for (lwsim::Item *item : items) got[keep].push_back(session.motionAt(*item, frame).position[0]);
+            }
+            moduleState().interactive = 0;
+        }
+        ASSERT_EQ(got[0].size(), got[1].size());
+        for (size_t i = 0; i < got[0].size(); ++i) EXPECT_EQ(got[1][i], got[0][i]) << c.what << " value " << i;
     }
 }
 
