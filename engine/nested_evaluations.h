@@ -23,9 +23,11 @@ inline constexpr const char *kTooManyNestedEvaluations =
 
 class NestedEvaluations {
 public:
-    // Nested evaluations the top-level evaluations at one time may run together; the fuzz
-    // targets and tests lower it.
-    static constexpr long kDefaultBudget = 20000;
+    // Nested evaluations the top-level evaluations at one time may run together: about two
+    // seconds of work. Scenes whose reads meet the nesting limits cannot keep values (their
+    // results depend on the depth), so only this bounds them; it is set high enough that
+    // scenes which play today play as they did. The fuzz targets and tests lower it.
+    static constexpr long kDefaultBudget = 2000000;
     // Nesting from which nothing is kept: the host's own depth guard, which the engine does not
     // see, may have answered there in place of an item.
     static constexpr int kNearHostDepthLimit = 28;
