@@ -12,6 +12,7 @@
 #include "engine/family.h"
 #include "engine/host_services.h"
 #include "engine/name_cache.h"
+#include "engine/nested_evaluations.h"
 #include "engine/shared_lists.h"
 
 namespace vantrix {
@@ -72,6 +73,7 @@ struct ModuleState {
     int compileDepth = 0;   // nesting of compileText; 0 between compile passes
     int evaluateDepth = 0;  // nesting of evaluateText through time arguments
     TimeOverride timeOverride;
+    NestedEvaluations nested;  // the work of the top-level evaluation in progress
     NameCache nameCache;
     CopyBuffer copyBuffer;
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/call_slot.h"
+#include "engine/errors.h"
 #include "host/vantrix.h"
 
 namespace vantrix {
@@ -23,6 +24,7 @@ constexpr const char *kEnvelopeMissingField = "Vantrix: Error in plugin-in data.
 constexpr const char *kEnvelopeNodeError = "Unable to allocate memory for envelope node";
 constexpr const char *kTextureNodeError = "Unable to allocate memory for texture node";
 constexpr const char *kTextureCreateError = "Unable to create texture";
+constexpr const char *kTextCut = "Error, expression too long - %s is cut at %d characters";
 
 constexpr int kFormatVersion = 2;
 // A reader that never reports its end is cut off here.
@@ -277,6 +279,19 @@ const char *readTextureBlock(ModuleState &state, ExprInstance &inst, std::string
     return nullptr;
 }
 
+// An expression longer than its text holds is evaluated cut, which is never what was written:
+// the user is told (once-only rule) which text and where.
+void reportCut(ModuleState &state, const ExprInstance &inst, std::string_view key, std::string_view value,
+               std::size_t capacity, bool recordFull) {
+    if (value.size() <= capacity && !recordFull) return;
+    if (!state.reportErrors) return;
+    std::string name(key);
+    if (!name.empty() && name.back() == '=') name.pop_back();
+    char message[200];
+    std::snprintf(message, sizeof message, kTextCut, name.c_str(), static_cast<int>(capacity));
+    showError(state, inst, nullptr, message);
+}
+
 // Blocks written before the format had a version carried the special functions in the X
 // and H texts. Each one moved joins the special text, so none is lost.
 void upgradeUnversioned(ExprInstance &inst) {
@@ -375,6 +390,8 @@ const char *loadInstance(ModuleState &state, ExprInstance &inst, const LWLoadSta
     for (long count = 0; count < kMaxRecords && !error; ++count) {
         if (!readRecord(ls, buf, capacity)) break;
         const std::string_view record = recordText(buf);
+        // A text record that fills the buffer may have gone on in the file.
+        const bool full = ls->ioMode != LWIO_BINARY && std::strlen(buf) >= static_cast<std::size_t>(capacity);
 
         if (startsWithNoCase(record, "ProfScript")) {
             allocProfScript(inst);
@@ -404,9 +421,18 @@ const char *loadInstance(ModuleState &state, ExprInstance &inst, const LWLoadSta
             break;
         case Field::LinkId: inst.linkId = readInt(value); break;
         case Field::Exwc: inst.exwc = readInt(value); break;
-        case Field::Special: inst.specialText = value; break;
-        case Field::Channel: inst.channelText[row->index] = value; break;
-        case Field::Variable: inst.variableText[row->index] = value; break;
+        case Field::Special:
+            inst.specialText = value;
+            reportCut(state, inst, row->key, value, SpecialText::kCapacity, full);
+            break;
+        case Field::Channel:
+            inst.channelText[row->index] = value;
+            reportCut(state, inst, row->key, value, ExprText::kCapacity, full);
+            break;
+        case Field::Variable:
+            inst.variableText[row->index] = value;
+            reportCut(state, inst, row->key, value, ExprText::kCapacity, full);
+            break;
         case Field::Limit: inst.limits[row->index] = readReal(value); break;
         case Field::Mode: inst.mode = readInt(value); break;
         case Field::Disabled: inst.disabled = readInt(value); break;
