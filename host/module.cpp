@@ -6,6 +6,7 @@
 #include "functions/families.h"
 #include "engine/call_slot.h"
 #include "host/vantrix.h"
+#include "editor/editor.h"
 #include "lwhost/platform.h"
 
 namespace vantrix {
@@ -349,20 +350,19 @@ void prepareInterface(ModuleState &state, ExprInstance &inst) {
     }
 }
 
-int activateInterface(int, GlobalFunc, void *local, void *) {
+int activateInterface(int version, GlobalFunc, void *local, void *) {
     auto *inst = static_cast<ExprInstance *>(local);
     if (!inst) return AFUNC_BADLOCAL;
     ModuleState &state = moduleState();
     bool known = false;
     for (ExprInstance *i = state.instances; i && !known; i = i->next) known = i == inst;
     if (!known) return AFUNC_BADLOCAL;
-    return openInterface(state, *inst);
+    return openInterface(state, *inst, version);
 }
 
-int openInterface(ModuleState &state, ExprInstance &inst) {
+int openInterface(ModuleState &state, ExprInstance &inst, int version) {
     prepareInterface(state, inst);
-    // The instance editor opens here once it is built.
-    return AFUNC_OK;
+    return editor::openInterface(state, inst, version);
 }
 
 }  // namespace vantrix

@@ -6,6 +6,8 @@
 #include "lwsim/cli/subcommands.h"
 #include "lwsim/commands/layout_commands.h"
 #include "lwsim/layout/layout_session.h"
+#include "lwsim/cli/item_selection.h"
+#include "lwsim/ui/ui_services.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -18,7 +20,8 @@
 
 namespace {
 
-constexpr const char *kUsage = "SCENE [--command TEXT]... [--generic NAME] [--answers FILE] -o OUT.lws [options]";
+constexpr const char *kUsage =
+    "SCENE [--command TEXT]... [--generic NAME | --interface ITEM] [--answers FILE] -o OUT.lws [options]";
 
 void printOptions(std::FILE *out) {
     std::fprintf(out,
@@ -28,6 +31,10 @@ void printOptions(std::FILE *out) {
                  "options:\n"
                  "  --command TEXT     a Layout command (\"SelectItem 10000000\"); may be repeated\n"
                  "  --generic NAME     the LayoutGeneric server to run after the commands\n"
+                 "  --interface ITEM   open the interface of ITEM's first handler that has one (motion,\n"
+                 "                     then displacement, then its channels' handlers; ITEM.CHANNEL\n"
+                 "                     names a channel of the item), let the answers drive its panel,\n"
+                 "                     then close the panel as the user would\n"
                  "  -o, --output FILE  where the scene is saved (required; may be SCENE itself; '-':\n"
                  "                     standard output); object paths are written as they were read\n"
                  "  --log              print the whole event log (every command issued) to stdout\n"
@@ -40,7 +47,7 @@ void printOptions(std::FILE *out) {
 struct Arguments {
     std::string scene;
     std::vector<std::string> commands;
-    std::optional<std::string> generic, answers, output, modules, content;
+    std::optional<std::string> generic, interface, answers, output, modules, content;
     bool log = false;
     bool yes = false;
 };
@@ -52,7 +59,7 @@ std::optional<Arguments> parse(const std::vector<std::string> &args, std::string
         std::optional<std::string> Arguments::*field;
     };
     static const Option kOptions[] = {
-        {"--generic", &Arguments::generic}, {"--answers", &Arguments::answers}, {"--output", &Arguments::output},
+        {"--generic", &Arguments::generic}, {"--interface", &Arguments::interface}, {"--answers", &Arguments::answers}, {"--output", &Arguments::output},
         {"-o", &Arguments::output},         {"--modules", &Arguments::modules},   {"--content", &Arguments::content},
     };
     Arguments a;
@@ -90,11 +97,42 @@ std::optional<Arguments> parse(const std::vector<std::string> &args, std::string
     if (a.scene.empty()) return error = "no scene given", std::nullopt;
     if (!a.output || a.output->empty()) return error = "-o OUT.lws is required", std::nullopt;
     if (a.generic && a.generic->empty()) return error = "--generic needs a server name", std::nullopt;
-    if (!a.generic && a.commands.empty()) return error = "nothing to run: give --generic NAME or --command TEXT", std::nullopt;
+    if (a.interface && a.interface->empty()) return error = "--interface needs an item", std::nullopt;
+    if (a.generic && a.interface) return error = "--generic and --interface both given: run one at a time", std::nullopt;
+    if (!a.generic && !a.interface && a.commands.empty())
+        return error = "nothing to run: give --generic NAME, --interface ITEM or --command TEXT", std::nullopt;
     if (a.log && *a.output == "-") return error = "--log and -o - both write to standard output", std::nullopt;
     return a;
 }
 
+
+// The handler whose interface --interface opens: ITEM's first motion handler, then its first
+// displacement handler, then the first handler of its channels; ITEM.CHANNEL names a channel.
+lwsim::HandlerAttachment *firstChannelHandler(const lwsim::ChannelGroup &group, const std::string &channel) {
+    for (const auto &c : group.channels())
+        if ((channel.empty() || c->name() == channel) && !c->handlers().empty()) return c->handlers().front().get();
+    for (const auto &g : group.groups())
+        if (auto *h = firstChannelHandler(*g, channel)) return h;
+    return nullptr;
+}
+
+lwsim::HandlerAttachment *interfaceHandler(lwsim::Scene &scene, const std::string &text, std::string &error) {
+    std::vector<lwsim::Item *> items;
+    std::string channel;
+    if (!lwsim::cli::selectItems(scene, {text}, items, error)) {
+        const size_t dot = text.rfind('.');
+        if (dot == std::string::npos || !lwsim::cli::selectItems(scene, {text.substr(0, dot)}, items, error))
+            return nullptr;
+        channel = text.substr(dot + 1);
+    }
+    for (lwsim::Item *item : items) {
+        if (channel.empty() && !item->motionHandlers().empty()) return item->motionHandlers().front().get();
+        if (channel.empty() && !item->displacementHandlers().empty()) return item->displacementHandlers().front().get();
+        if (auto *h = firstChannelHandler(item->channels(), channel)) return h;
+    }
+    error = "\"" + text + "\" has no handler" + (channel.empty() ? std::string() : " on its channel \"" + channel + "\"");
+    return nullptr;
+}
 
 bool isMessage(lwsim::EventKind k) {
     return k == lwsim::EventKind::Info || k == lwsim::EventKind::Error || k == lwsim::EventKind::Warning ||
@@ -168,6 +206,25 @@ int runMain(const std::vector<std::string> &args) {
         if (status != AFUNC_OK) {
             std::fprintf(stderr, "lwsim run: %s did not run (activation status %d)\n", a.generic->c_str(), status);
             return lwsim::cli::kExitFailed;
+        }
+    }
+
+    if (a.interface) {
+        lwsim::HandlerAttachment *handler = interfaceHandler(session.scene(), *a.interface, error);
+        if (!handler) {
+            std::fprintf(stderr, "lwsim run: %s\n", error.c_str());
+            return lwsim::cli::kExitBadInput;
+        }
+        const int status = session.openInterface(*handler, error);
+        if (status != AFUNC_OK) {
+            std::fprintf(stderr, "lwsim run: %s\n", error.c_str());
+            return lwsim::cli::kExitFailed;
+        }
+        if (lwsim::UiServices *ui = lwsim::UiServices::of(host)) {
+            ui->runScriptOnOpenPanels();
+            // The user closes what is still open, the last opened first.
+            for (int guard = 0; guard < 1000 && !ui->openPanels().empty(); ++guard)
+                ui->close(*ui->openPanels().back(), true);
         }
     }
 

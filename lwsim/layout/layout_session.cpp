@@ -318,6 +318,29 @@ int LayoutSession::runGeneric(const std::string &serverName, LWLayoutGeneric *ge
     return status;
 }
 
+int LayoutSession::openInterface(HandlerAttachment &handler, std::string &error) {
+    struct Row {
+        HandlerClass handlerClass;
+        const char *interfaceClass;
+    };
+    static const Row kRows[] = {{HandlerClass::ItemMotion, LWITEMMOTION_ICLASS},
+                                {HandlerClass::Channel, LWCHANNEL_ICLASS},
+                                {HandlerClass::Displacement, LWDISPLACEMENT_ICLASS}};
+    const char *cls = nullptr;
+    for (const Row &r : kRows)
+        if (r.handlerClass == handler.handlerClass()) cls = r.interfaceClass;
+    const Server *server = cls ? host_.modules().find(cls, handler.serverName()) : nullptr;
+    if (!server) {
+        error = "\"" + handler.serverName() + "\" has no " + (cls ? cls : "interface") + " server";
+        return -1;
+    }
+    // Interfaces that refuse the current version are offered the older ones.
+    const int status = host_.activateAnyVersion(*server, LWINTERFACE_VERSION, 1, handler.instance());
+    if (status != AFUNC_OK)
+        error = handler.serverName() + ": the interface did not open (activation status " + std::to_string(status) + ")";
+    return status;
+}
+
 void LayoutSession::setCurrentFrame(double frame) {
     scene_->interface().currentTime = scene_->timeOf(frame);
     if (SceneServices *s = SceneServices::of(host_)) s->interfaceInfo();

@@ -42,6 +42,7 @@ std::string actionText(const UserAction &a) {
         case UserAction::Kind::Cancel: return "cancel";
         case UserAction::Kind::Answer: return "answer " + a.value;
         case UserAction::Kind::File: return "file " + a.value;
+        case UserAction::Kind::Key: return "key " + a.value;
     }
     return "?";
 }
@@ -262,6 +263,12 @@ void UiServices::drive(Panel &panel, bool modal) {
             case UserAction::Kind::Press: {
                 UserAction a = user().take();
                 press(panel, a.label);
+                break;
+            }
+            case UserAction::Kind::Key: {
+                UserAction a = user().take();
+                log().append({EventKind::Note, panel.title(), "key " + a.value, ""});
+                sendKey(panel, a.key);
                 break;
             }
             case UserAction::Kind::Ok:
