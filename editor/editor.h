@@ -126,6 +126,8 @@ void showInfo(const InstancePanel &p, const std::string &line1, const std::strin
 // global or a panel failure.
 int openInterface(ModuleState &state, ExprInstance &inst, int version);
 int compileAll(InstancePanel &p);
+// The instance is going: an interface open on it closes without storing, and the list drops it.
+void forgetInstance(const ExprInstance *inst);
 void setStatus(InstancePanel &p, std::string text);
 void switchTo(InstancePanel &p, ExprInstance &inst);
 void closeInterface(InstancePanel &p);  // the close handler

@@ -46,6 +46,27 @@ void freePanels(InstancePanel &p) {
     }
 }
 
+// A closed record may be running the event that closed it: it is freed at the next close.
+void retire(std::unique_ptr<InstancePanel> panel) {
+    static std::unique_ptr<InstancePanel> retired;
+    retired = std::move(panel);
+}
+
+// The compiler leaves a failed text, and those after it in its group, empty: a text with
+// something before its comment whose working copy is empty did not compile.
+bool textsCompiled(const ExprInstance &inst) {
+    auto written = [](std::string_view text) {
+        size_t cut = text.find("//");
+        if (cut == std::string_view::npos) cut = text.find("/*");
+        return text.substr(0, cut).find_first_not_of(" \t") != std::string_view::npos;
+    };
+    for (int k = 0; k < kVariableCount; ++k)
+        if (written(inst.variableText[k].view()) && inst.compiledVariableText[k].empty()) return false;
+    for (int k = 0; k < channelTextCount(inst.kind); ++k)
+        if (written(inst.channelText[k].view()) && inst.compiledChannelText[k].empty()) return false;
+    return true;
+}
+
 int currentEntry(InstancePanel &p) { return p.ui->getInt(p.c.currentItem); }
 
 bool anyRowOn(InstancePanel &p) {
@@ -170,7 +191,7 @@ int compileAll(InstancePanel &p) {
         refreshSceneInfo(*inst);
         // An explicit compile shows its error even after an earlier one was shown.
         state.reportErrors = 1;
-        if (!compilePass(state, *inst)) {
+        if (!compilePass(state, *inst) || !textsCompiled(*inst)) {
             if (p.inst != inst) {
                 p.inst = inst;
                 showInstance(p);
@@ -277,6 +298,22 @@ void handleKey(InstancePanel &p, int key) {
         }
 }
 
+void forgetInstance(const ExprInstance *inst) {
+    EditorState &e = editorState();
+    if (!e.open || !inst) return;
+    InstancePanel &p = *e.open;
+    if (p.inst == inst) {
+        e.debugMode = false;
+        e.panelOpen = false;
+        e.library.reset();
+        e.list.clear();
+        freePanels(p);
+        retire(std::move(e.open));
+        return;
+    }
+    std::erase_if(e.list, [inst](const ListEntry &entry) { return entry.instance == inst; });
+}
+
 void closeInterface(InstancePanel &p) {
     EditorState &e = *p.editor;
     if (!e.open || e.open.get() != &p) return;
@@ -286,9 +323,7 @@ void closeInterface(InstancePanel &p) {
     e.panelOpen = false;
     e.library.reset();
     freePanels(p);
-    // The record may be running the event that closes it: it goes at the next open.
-    static std::unique_ptr<InstancePanel> retired;
-    retired = std::move(e.open);
+    retire(std::move(e.open));
 }
 
 }  // namespace vantrix::editor

@@ -148,6 +148,7 @@ bool readExpressionFile(ExprInstance &inst, const std::string &path, bool listin
     std::FILE *f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
     bool script = false;
+    int version = 0;  // of this file: without a VER line it is 0, whatever the instance held
     std::string line;
     for (int n = 0; n < kMaxLines && readLine(f, line); ++n) {
         const std::string_view l = line;
@@ -166,7 +167,8 @@ bool readExpressionFile(ExprInstance &inst, const std::string &path, bool listin
         for (const IntKey &k : kIntKeys)
             if (l.starts_with(k.key)) {
                 inst.*k.field = intValue(l.substr(std::strlen(k.key)));
-                if (k.field == &ExprInstance::evalPP && inst.fileVersion == 1) inst.evalPP = mappedEvalPP(inst.evalPP);
+                if (k.field == &ExprInstance::fileVersion) version = inst.fileVersion;
+                if (k.field == &ExprInstance::evalPP && version == 1) inst.evalPP = mappedEvalPP(inst.evalPP);
                 done = true;
                 break;
             }
@@ -190,7 +192,10 @@ bool readExpressionFile(ExprInstance &inst, const std::string &path, bool listin
     }
     std::fclose(f);
     if (hasScript) *hasScript = script;
-    if (!listingOnly && inst.fileVersion == 0) upgradeVersion0(inst);
+    if (!listingOnly && version == 0) {
+        inst.fileVersion = 0;
+        upgradeVersion0(inst);
+    }
     return true;
 }
 

@@ -47,6 +47,7 @@ LWInstance instanceCreate(void *, void *context, LWError *err) noexcept {
 
 void motionDestroy(LWInstance inst) noexcept {
     try {
+        editor::forgetInstance(asInstance(inst));
         destroy(moduleState(), asInstance(inst));
     } catch (...) {
     }

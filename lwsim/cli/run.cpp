@@ -177,6 +177,9 @@ int runMain(const std::vector<std::string> &args) {
     });
     session.loadModules(a.modules ? *a.modules : lwsim::LayoutSession::programFolder());
     session.setContentDir(a.content.value_or(""));
+    // The content folder is also what "Directory Info" answers for "Content" (the expression
+    // library lives under it).
+    if (a.content) host.setDirectory("Content", std::filesystem::absolute(*a.content, ec).string());
 
     lwsim::SceneError sceneError;
     if (!session.loadScene(a.scene, sceneError)) {

@@ -129,7 +129,9 @@ TEST(InterfaceActivation, LinksAndParentsAreRecomputed) {
 
     const lwsim::Server *server = vx.host().modules().find(LWITEMMOTION_ICLASS, "Vantrix");
     ASSERT_NE(server, nullptr);
-    EXPECT_EQ(vx.host().activate(*server, 4, &c), AFUNC_OK);
+    // The editor takes interface version 3 only; the bookkeeping runs before it answers.
+    EXPECT_EQ(vx.host().activate(*server, 4, &c), AFUNC_BADVERSION);
+    EXPECT_EQ(vx.host().activate(*server, 3, &c), AFUNC_OK);
     EXPECT_EQ(moduleState().instances, &c);
     EXPECT_EQ(c.previous, nullptr);
     int count = 0;
