@@ -298,6 +298,7 @@ ServerRecord gServers[] = {
     {LWLAYOUTGENERIC_CLASS, "*VTX:Global_Motion_Access", genericEntry<globalMotionAccess>},
     {LWLAYOUTGENERIC_CLASS, "*VTX:Global_Morph_Access", genericEntry<globalMorphAccess>},
     {LWLAYOUTGENERIC_CLASS, "*VTX:Global_Channl_Access", genericEntry<globalChannelAccess>},
+    {LWLAYOUTGENERIC_CLASS, "*VTX:Check_Expressions", genericEntry<checkExpressions>},
     {LWDISPLACEMENT_HCLASS, "Vantrix_Morph", morphHandlerEntry},
     {LWDISPLACEMENT_ICLASS, "Vantrix_Morph", interfaceEntry},
     {nullptr, nullptr, nullptr},

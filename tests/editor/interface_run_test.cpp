@@ -131,5 +131,30 @@ TEST(InterfaceRun, BadRequestsAreRefused) {
     EXPECT_NE(wrong.result.err.find("no control \"Nothing\""), std::string::npos) << wrong.result.err;
 }
 
+TEST(PlayCheck, SaysWhichTextOfWhichItemTheEvaluatorCannotParse) {
+    TempDir dir;
+    fs::create_directories(dir.path() / "modules");
+    for (const char *m : {"vantrix.p", "equation.p"}) fs::copy_file(fs::path(env("LW_BIN_DIR")) / m, dir.path() / "modules" / m);
+    fs::create_directories(dir.path() / "data" / "lwsim");
+    std::ofstream(dir.path() / "spelt.lws") << "LWSC\n5\n\nFirstFrame 0\nLastFrame 1\nFramesPerSecond 30\n\n"
+                                               "AddNullObject 10000000 Speller\nPlugin ItemMotionHandler 1 Vantrix\n"
+                                               "VER=2\nA=2+\nX=#a\nEndofData\nEndPlugin\n"
+                                               "AddNullObject 10000001 Fine\nPlugin ItemMotionHandler 1 Vantrix\n"
+                                               "VER=2\nX=t\nEndofData\nEndPlugin\n";
+    auto play = [&](const std::string &scene) {
+        lwtest::ProgramRun program{.argv = {env("LW_BIN_DIR") + "/lwsim", "play", scene, "--check", "--frames", "0",
+                                            "--modules", (dir.path() / "modules").string()},
+                                   .captureDir = dir.path(),
+                                   .environment = {"XDG_DATA_HOME=" + (dir.path() / "data").string()}};
+        return lwtest::runProgram(program);
+    };
+    const lwtest::ProgramResult bad = play((dir.path() / "spelt.lws").string());
+    EXPECT_NE(bad.err.find("warning: Vantrix: Speller / A (variable): position 3 of \"2+\""), std::string::npos) << bad.err;
+    EXPECT_EQ(bad.err.find("Fine"), std::string::npos) << bad.err;
+    const lwtest::ProgramResult good = play(env("LW_SOURCE_DIR") + "/examples/editor.lws");
+    EXPECT_EQ(good.status, 0) << good.err;
+    EXPECT_NE(good.err.find("every expression passes"), std::string::npos) << good.err;
+}
+
 }  // namespace
 }  // namespace vantrix::test

@@ -31,6 +31,7 @@ TEST(Module, DescriptorAndServerTable) {
         {"LayoutGeneric", "*VTX:Global_Motion_Access"},
         {"LayoutGeneric", "*VTX:Global_Morph_Access"},
         {"LayoutGeneric", "*VTX:Global_Channl_Access"},
+        {"LayoutGeneric", "*VTX:Check_Expressions"},  // the editor's syntax check for a whole scene (lwsim play --check)
         {"DisplacementHandler", "Vantrix_Morph"},
         {"DisplacementInterface", "Vantrix_Morph"}};
     std::vector<std::pair<std::string, std::string>> got;
