@@ -35,6 +35,8 @@ void printOptions(std::FILE *out) {
                  "                     then displacement, then its channels' handlers; ITEM.CHANNEL\n"
                  "                     names a channel of the item), let the answers drive its panel,\n"
                  "                     then close the panel as the user would\n"
+                 "  --panel-snapshots DIR  a PNG picture of a panel each time one opens and after\n"
+                 "                     each scripted action on it, numbered in order (DIR is made)\n"
                  "  -o, --output FILE  where the scene is saved (required; may be SCENE itself; '-':\n"
                  "                     standard output); object paths are written as they were read\n"
                  "  --log              print the whole event log (every command issued) to stdout\n"
@@ -47,7 +49,7 @@ void printOptions(std::FILE *out) {
 struct Arguments {
     std::string scene;
     std::vector<std::string> commands;
-    std::optional<std::string> generic, interface, answers, output, modules, content;
+    std::optional<std::string> generic, interface, answers, output, modules, content, snapshots;
     bool log = false;
     bool yes = false;
 };
@@ -59,7 +61,7 @@ std::optional<Arguments> parse(const std::vector<std::string> &args, std::string
         std::optional<std::string> Arguments::*field;
     };
     static const Option kOptions[] = {
-        {"--generic", &Arguments::generic}, {"--interface", &Arguments::interface}, {"--answers", &Arguments::answers}, {"--output", &Arguments::output},
+        {"--generic", &Arguments::generic}, {"--interface", &Arguments::interface}, {"--panel-snapshots", &Arguments::snapshots}, {"--answers", &Arguments::answers}, {"--output", &Arguments::output},
         {"-o", &Arguments::output},         {"--modules", &Arguments::modules},   {"--content", &Arguments::content},
     };
     Arguments a;
@@ -193,6 +195,14 @@ int runMain(const std::vector<std::string> &args) {
         }
     }
     host.user().setYesToQuestions(a.yes);
+    if (a.snapshots) {
+        std::filesystem::create_directories(*a.snapshots, ec);
+        if (!std::filesystem::is_directory(*a.snapshots, ec)) {
+            std::fprintf(stderr, "lwsim run: %s: cannot make the snapshot folder\n", a.snapshots->c_str());
+            return lwsim::cli::kExitBadInput;
+        }
+        if (lwsim::UiServices *ui = lwsim::UiServices::of(host)) ui->setSnapshotFolder(*a.snapshots);
+    }
 
     lwsim::commands::LayoutCommands commands(host, session.scene());
     for (const std::string &text : a.commands)

@@ -120,6 +120,18 @@ TEST(InterfaceRun, SavedToTheLibraryAndLoadedIntoAnotherItem) {
     EXPECT_NE(lwtest::readFile(library / "fourfold.exp").find("X=t*4\n"), std::string::npos);
 }
 
+TEST(InterfaceRun, PanelPicturesAfterEachStep) {
+    TempDir dir;
+    const fs::path shots = dir.path() / "shots";
+    RunOutcome r = runInterface(dir, "Crane", "set #9 = t\npress Limits\nok\n", {"--panel-snapshots", shots.string()});
+    EXPECT_EQ(r.result.status, 0) << r.result.err;
+    // The panel opening, the field set, the limits panel opening; each a PNG.
+    for (const char *name : {"001-Vantrix-2-0-build-2000.png", "002-Vantrix-2-0-build-2000.png", "003-Limits.png"}) {
+        const std::string png = lwtest::readFile(shots / name);
+        EXPECT_EQ(png.substr(0, 4), "\x89PNG") << name;
+    }
+}
+
 TEST(InterfaceRun, BadRequestsAreRefused) {
     TempDir dir;
     const RunOutcome none = runInterface(dir, "Nobody", "");
