@@ -117,6 +117,35 @@ TEST_F(EditorTest, OldAndDamagedFilesReadSafely) {
     EXPECT_EQ(instanceOf(h).channelText[CH_X].view(), "keep");
 }
 
+TEST_F(EditorTest, LoadingAFileWithoutScriptKeepsTheScriptAndOffersToRunIt) {
+    const fs::path file = vx.installDir() / "plain.exp";
+    writeAll(file, "VER=2\nY=t*2\nEndofData\n");
+    lwsim::HandlerAttachment *h = motion(*vx.scene().addNull("A"), {"X=1", "ProfScript0=GREP(\"t\",\"?\")"});
+    open(*h, "press Load\nset Load File: = " + file.string() + "\nok\ncancel");
+    const ExprInstance &inst = instanceOf(h);
+    EXPECT_EQ(inst.channelText[CH_Y].view(), "t*2");
+    EXPECT_EQ(inst.channelText[CH_X].view(), "1");  // keys the file lacks keep their values
+    ASSERT_NE(inst.profScriptBlock, nullptr);
+    EXPECT_EQ(inst.profScript[0]->view(), "GREP(\"t\",\"?\")");
+    bool asked = false;
+    for (const lwsim::Event &e : vx.host().log().events()) asked = asked || (e.kind == lwsim::EventKind::PanelOpen && e.title == "Inquiry!");
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(inst.scriptExecuted, 0);  // cancelled: nothing ran
+    closePanel();
+}
+
+TEST_F(EditorTest, PastingIntoAKindWithFewerFieldsShowsOnlyItsOwn) {
+    lwsim::HandlerAttachment *m = motion(*vx.scene().addNull("M"), {"X=1", "Y=2", "Z=3", "ZS=9"});
+    open(*m, "press Copy");
+    closePanel();
+    lwsim::HandlerAttachment *d = morph(*vx.scene().addNull("D"));
+    open(*d, "press Paste");
+    EXPECT_EQ(control(panel().c.channel[CH_Z]).text, "3");
+    EXPECT_EQ(panel().c.channel[CH_ZS], nullptr);
+    closePanel();
+    EXPECT_EQ(instanceOf(d).channelText[CH_Z].view(), "3");
+}
+
 TEST(LibraryListing, SortsByDescriptionWithEmptyOnesLast) {
     std::vector<editor::LibraryEntry> listing = {{"b.exp", ""}, {"a.exp", "zeta"}, {"C.exp", "Alpha"}, {"d.exp", "beta"}};
     editor::sortLibraryListing(listing, true);

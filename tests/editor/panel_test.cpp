@@ -57,6 +57,9 @@ TEST_F(EditorTest, ChannelDegreesAreRotPlusTenTimesOutput) {
     lwsim::Item *ball = vx.scene().addNull("Ball");
     lwsim::HandlerAttachment *h = channel(*ball, {"UseDegrees=11"});
     open(*h);
+    // A channel is listed by its group and its name.
+    EXPECT_EQ(editor::editorState().list.at(0).label,
+              "      " + ball->channels().name() + "." + ball->motionChannel(CH_Y).name() + "      ");
     EXPECT_EQ(control(panel().c.rotInDeg).intValue, 1);
     EXPECT_EQ(control(panel().c.outputInDegrees).intValue, 1);
     act("press Rot in Deg");
