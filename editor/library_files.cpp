@@ -293,6 +293,8 @@ void loadOperation(InstancePanel &p) {
     p.ui->setText(p.loadField, "");
     if (!p.ui->openModal(p.loadPanel)) return;
     const std::string path = p.ui->text(p.loadField, 1023);
+    // What the panel shows is kept where the file has no key for it.
+    storePanel(p);
     if (!path.empty()) readExpressionFile(*p.inst, path, false);
     afterLoad(p);
 }
