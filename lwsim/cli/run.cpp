@@ -30,7 +30,8 @@ void printOptions(std::FILE *out) {
                  "server NAME (e.g. Bonewright) and saves the resulting scene to OUT.lws.\n\n"
                  "options:\n"
                  "  --command TEXT     a Layout command (\"SelectItem 10000000\"); may be repeated\n"
-                 "  --generic NAME     the LayoutGeneric server to run after the commands\n"
+                 "  --generic NAME     the LayoutGeneric server to run after the commands (a panel it\n"
+                 "                     leaves open is driven by the answers, then closed)\n"
                  "  --interface ITEM   open the interface of ITEM's first handler that has one (motion,\n"
                  "                     then displacement, then its channels' handlers; ITEM.CHANNEL\n"
                  "                     names a channel of the item), let the answers drive its panel,\n"
@@ -136,6 +137,15 @@ lwsim::HandlerAttachment *interfaceHandler(lwsim::Scene &scene, const std::strin
     return nullptr;
 }
 
+// The answers act on the non-modal panels left open; then the user closes what is still open,
+// the last opened first.
+void driveOpenPanels(lwsim::Host &host) {
+    lwsim::UiServices *ui = lwsim::UiServices::of(host);
+    if (!ui) return;
+    ui->runScriptOnOpenPanels();
+    for (int guard = 0; guard < 1000 && !ui->openPanels().empty(); ++guard) ui->close(*ui->openPanels().back(), true);
+}
+
 bool isMessage(lwsim::EventKind k) {
     return k == lwsim::EventKind::Info || k == lwsim::EventKind::Error || k == lwsim::EventKind::Warning ||
            k == lwsim::EventKind::Question;
@@ -220,6 +230,8 @@ int runMain(const std::vector<std::string> &args) {
             std::fprintf(stderr, "lwsim run: %s did not run (activation status %d)\n", a.generic->c_str(), status);
             return lwsim::cli::kExitFailed;
         }
+        // A command that opens a non-modal panel (the vantrix editor) is driven like --interface.
+        driveOpenPanels(host);
     }
 
     if (a.interface) {
@@ -233,12 +245,7 @@ int runMain(const std::vector<std::string> &args) {
             std::fprintf(stderr, "lwsim run: %s\n", error.c_str());
             return lwsim::cli::kExitFailed;
         }
-        if (lwsim::UiServices *ui = lwsim::UiServices::of(host)) {
-            ui->runScriptOnOpenPanels();
-            // The user closes what is still open, the last opened first.
-            for (int guard = 0; guard < 1000 && !ui->openPanels().empty(); ++guard)
-                ui->close(*ui->openPanels().back(), true);
-        }
+        driveOpenPanels(host);
     }
 
     if (!session.saveScene(*a.output, error)) {

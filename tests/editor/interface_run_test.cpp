@@ -120,6 +120,22 @@ TEST(InterfaceRun, SavedToTheLibraryAndLoadedIntoAnotherItem) {
     EXPECT_NE(lwtest::readFile(library / "fourfold.exp").find("X=t*4\n"), std::string::npos);
 }
 
+TEST(InterfaceRun, TheGlobalAccessCommandOpensTheEditorOnTheFirstMotionInstance) {
+    TempDir dir;
+    runInterface(dir, "Crane", "");  // the modules folder
+    std::ofstream(dir.path() / "answers.txt") << "set #12 = 7\n";
+    lwtest::ProgramRun program{.argv = {env("LW_BIN_DIR") + "/lwsim", "run", env("LW_SOURCE_DIR") + "/examples/editor.lws",
+                                        "--generic", "*VTX:Global_Motion_Access", "--answers",
+                                        (dir.path() / "answers.txt").string(), "-o", (dir.path() / "out.lws").string(),
+                                        "--modules", (dir.path() / "modules").string()},
+                               .captureDir = dir.path(),
+                               .environment = {"XDG_DATA_HOME=" + (dir.path() / "data").string()}};
+    const lwtest::ProgramResult r = lwtest::runProgram(program);
+    EXPECT_EQ(r.status, 0) << r.err;
+    // The list's first motion instance is the newest: the buoy.
+    EXPECT_EQ(value(blocks(lwtest::readFile(dir.path() / "out.lws"))["Buoy"], "Y"), "7");
+}
+
 TEST(InterfaceRun, PanelPicturesAfterEachStep) {
     TempDir dir;
     const fs::path shots = dir.path() / "shots";
