@@ -170,6 +170,8 @@ TEST_F(EditorTest, SaveThenLibraryListingLoadsIntoAnotherItem) {
     EXPECT_TRUE(hasMessage("No expressions files found"));
     fs::create_directories(content / "Expressions");
     const std::string saved = (content / "Expressions" / "wave.exp").string();
+    act("press Save\nok");
+    EXPECT_TRUE(hasMessage("No File to Load!"));
     act("press Save\nset Save File: = " + saved + "\nok");
     EXPECT_TRUE(hasMessage("No entry on comment line one"));
     ASSERT_TRUE(fs::exists(saved));

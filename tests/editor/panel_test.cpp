@@ -199,5 +199,14 @@ TEST_F(EditorTest, OnlyInterfaceVersionThreeOpensThePanel) {
     closePanel();
 }
 
+TEST_F(EditorTest, WithoutPanelServicesTheInterfaceSaysSoAndDoesNotOpen) {
+    lwsim::HandlerAttachment *h = motion(*vx.scene().addNull("Mover"));
+    vx.host().provide(LWPANELFUNCS_GLOBAL, [](int) -> void * { return nullptr; });
+    std::string error;
+    EXPECT_EQ(vx.layout().openInterface(*h, error), AFUNC_BADGLOBAL);
+    EXPECT_TRUE(hasMessage("Unable to activate global LWPanelServices |      please add plugin lwpanels.p"));
+    EXPECT_EQ(editor::editorState().open, nullptr);
+}
+
 }  // namespace
 }  // namespace vantrix::test
