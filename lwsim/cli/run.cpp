@@ -123,10 +123,19 @@ lwsim::HandlerAttachment *interfaceHandler(lwsim::Scene &scene, const std::strin
     std::vector<lwsim::Item *> items;
     std::string channel;
     if (!lwsim::cli::selectItems(scene, {text}, items, error)) {
-        const size_t dot = text.rfind('.');
-        if (dot == std::string::npos || !lwsim::cli::selectItems(scene, {text.substr(0, dot)}, items, error))
+        // ITEM.CHANNEL: the item is the shortest name before a dot that names one (channel names
+        // hold dots of their own: "Position.Y").
+        const std::string whole = error;
+        bool found = false;
+        for (size_t dot = text.find('.'); dot != std::string::npos && !found; dot = text.find('.', dot + 1))
+            if (lwsim::cli::selectItems(scene, {text.substr(0, dot)}, items, error)) {
+                channel = text.substr(dot + 1);
+                found = true;
+            }
+        if (!found) {
+            error = whole;
             return nullptr;
-        channel = text.substr(dot + 1);
+        }
     }
     for (lwsim::Item *item : items) {
         if (channel.empty() && !item->motionHandlers().empty()) return item->motionHandlers().front().get();

@@ -46,13 +46,13 @@ struct RunOutcome {
 };
 
 RunOutcome runInterface(const TempDir &dir, const std::string &item, const std::string &answers,
-                 const std::vector<std::string> &extra = {}) {
+                 const std::vector<std::string> &extra = {}, const std::string &scene = "editor.lws") {
     fs::create_directories(dir.path() / "modules");
     for (const char *m : {"vantrix.p", "equation.p"})
         if (!fs::exists(dir.path() / "modules" / m)) fs::copy_file(fs::path(env("LW_BIN_DIR")) / m, dir.path() / "modules" / m);
     fs::create_directories(dir.path() / "data" / "lwsim");
     std::ofstream(dir.path() / "answers.txt") << answers;
-    lwtest::ProgramRun program{.argv = {env("LW_BIN_DIR") + "/lwsim", "run", env("LW_SOURCE_DIR") + "/examples/editor.lws",
+    lwtest::ProgramRun program{.argv = {env("LW_BIN_DIR") + "/lwsim", "run", env("LW_SOURCE_DIR") + "/examples/" + scene,
                                         "--interface", item, "--answers", (dir.path() / "answers.txt").string(), "-o",
                                         (dir.path() / "out.lws").string(), "--modules", (dir.path() / "modules").string()},
                                .captureDir = dir.path(),
@@ -102,6 +102,27 @@ TEST(InterfaceRun, EachOperationThroughTheProgram) {
         RunOutcome r = runInterface(dir, c.item, c.answers);
         EXPECT_EQ(r.result.status, 0) << r.result.err;
         for (const Expect &e : c.expected) EXPECT_EQ(value(r.saved[e.item], e.key), e.value) << e.item << " " << e.key;
+    }
+}
+
+TEST(InterfaceRun, ChannelAndMorphPanels) {
+    struct Case {
+        const char *scene, *item, *answers;
+        std::vector<std::string> savedLines;
+    };
+    const Case cases[] = {
+        {"channels.lws", "Bouncer.Position.Y", "press Rot in Deg\npress Output in Degrees\nset #10 = #def*3\n",
+         {"X=#def*3", "UseDegrees=11"}},
+        {"morph.lws", "sheet", "press Evaluate Points Using World Coordinates\nset MORPH: = MORPH(wave,1)\n",
+         {"SPECIAL=MORPH(wave,1)", "EVALPP=2"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.item);
+        TempDir dir;
+        const RunOutcome r = runInterface(dir, c.item, c.answers, {}, c.scene);
+        EXPECT_EQ(r.result.status, 0) << r.result.err;
+        const std::string saved = lwtest::readFile(dir.path() / "out.lws");
+        for (const std::string &line : c.savedLines) EXPECT_NE(saved.find("\n" + line + "\n"), std::string::npos) << line;
     }
 }
 
