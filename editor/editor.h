@@ -100,6 +100,8 @@ struct InstancePanel {
     ControlRef limitToggle[kLimitCount] = {}, limitValue[kLimitCount] = {};
     ControlRef variableField[kVariableCount] = {}, variablePopup[kVariableCount] = {};
     ControlRef shiftUp = nullptr, shiftDown = nullptr;
+    PanelRef pickerPanel = nullptr;
+    ControlRef pickSelf = nullptr, pickParent = nullptr, pickLists[4] = {};
     ControlRef searchFor = nullptr, replaceWith = nullptr, caseSensitive = nullptr;
     ControlRef loadField = nullptr, saveField = nullptr, libraryList = nullptr;
     ControlRef scriptLine[kProfScriptLines] = {}, scriptImport[kProfScriptLines] = {}, removeScript = nullptr;
@@ -172,6 +174,12 @@ void replaceInText(TextSpan text, std::string_view search, std::string_view repl
 // Moves every variable reference of the text one letter back (up) or on; the references that
 // cannot move are reported through `warn`.
 void shiftReferences(TextSpan text, bool up, const std::function<void(const char *)> &warn);
+
+// ---- Item picker (item_picker.cpp) --------------------------------------------------------
+
+// "Pick an Item": SELF, PARENT or the name of the first item chosen (bone, object, light,
+// camera), in lower case; empty when nothing was chosen or the panel was cancelled.
+std::string pickItem(InstancePanel &p);
 
 // ---- Library files (library_files.cpp) ----------------------------------------------------
 

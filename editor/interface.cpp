@@ -38,7 +38,7 @@ bool acceptsVersion(int version, unsigned int productInfo) {
 }
 
 void freePanels(InstancePanel &p) {
-    PanelRef *panels[] = {&p.runnerPanel, &p.scriptPanel, &p.savePanel, &p.loadPanel, &p.searchPanel,
+    PanelRef *panels[] = {&p.pickerPanel, &p.runnerPanel, &p.scriptPanel, &p.savePanel, &p.loadPanel, &p.searchPanel,
                           &p.variablesPanel, &p.limitsPanel, &p.library, &p.main};
     for (PanelRef *panel : panels) {
         if (*panel && p.ui) p.ui->destroy(*panel);

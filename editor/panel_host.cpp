@@ -20,7 +20,7 @@ const char *kindName(ControlType type) {
         {ControlType::Edit, EDIT_CTL},     {ControlType::Float, FLOAT_CTL},   {ControlType::BoolButton, BOOLBUTTON_CTL},
         {ControlType::Button, BUTTON_CTL}, {ControlType::Popup, POPUP_CTL},   {ControlType::Text, TEXT_CTL},
         {ControlType::Slider, SLIDER_CTL}, {ControlType::MultiList, MULTILIST_CTL}, {ControlType::Load, LOAD_CTL},
-        {ControlType::Save, SAVE_CTL},
+        {ControlType::Save, SAVE_CTL},     {ControlType::ItemList, LWLIST_CTL},
     };
     for (const Row &r : kRows)
         if (r.type == type) return r.name;
@@ -80,6 +80,7 @@ ControlRef PanelHost::add(PanelRef panel, const ControlSpec &spec) {
     desc.visibleRows = spec.visibleRows;
     desc.minValue = spec.minValue;
     desc.maxValue = spec.maxValue;
+    desc.itemType = spec.itemType;
     if (!spec.items.empty()) {
         EntryList &list = records_->entries.emplace_back();
         list.texts = spec.items;
@@ -141,6 +142,12 @@ double PanelHost::getFloat(ControlRef c) {
 }
 bool PanelHost::isSelected(ControlRef c, int row) {
     return c && api(funcs_).isSelected && api(funcs_).isSelected(static_cast<LWControlID>(c), row) != 0;
+}
+LWItemID PanelHost::item(ControlRef c) {
+    return c && api(funcs_).getItem ? api(funcs_).getItem(static_cast<LWControlID>(c)) : nullptr;
+}
+void PanelHost::setItem(ControlRef c, LWItemID item) {
+    if (c && api(funcs_).setItem) api(funcs_).setItem(static_cast<LWControlID>(c), item);
 }
 void PanelHost::ghost(ControlRef c, bool ghosted) {
     if (c && api(funcs_).ghost) api(funcs_).ghost(static_cast<LWControlID>(c), ghosted ? 1 : 0);

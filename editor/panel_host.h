@@ -17,7 +17,7 @@
 
 namespace vantrix::editor {
 
-enum class ControlType { Edit, Float, BoolButton, Button, Popup, Text, Slider, MultiList, Load, Save };
+enum class ControlType { Edit, Float, BoolButton, Button, Popup, Text, Slider, MultiList, Load, Save, ItemList };
 
 using PanelRef = void *;
 using ControlRef = void *;
@@ -36,6 +36,7 @@ struct ControlSpec {
     std::vector<std::string> items;  // popup entries, or the lines of a text control
     int minValue = 0, maxValue = 0;  // slider
     int visibleRows = 0;             // list
+    int itemType = 0;                // item list: the host's item type it lists
     ListSource list;                 // multi-column list
 };
 
@@ -58,6 +59,8 @@ public:
     void setFloat(ControlRef c, double value);
     double getFloat(ControlRef c);
     bool isSelected(ControlRef c, int row);
+    LWItemID item(ControlRef c);  // item list: the chosen item, or null
+    void setItem(ControlRef c, LWItemID item);
     void ghost(ControlRef c, bool ghosted);
     void redraw(ControlRef c);
 

@@ -112,6 +112,11 @@ bool buildRunner(InstancePanel &p) {
         pp->editor->run.answer[pp->editor->run.index] = value;
         advance(*pp);
     };
+    // The picked name replaces the step's value.
+    p.ui->onEvent(r.pickItem, [pp] {
+        const std::string picked = pickItem(*pp);
+        if (!picked.empty()) pp->ui->setText(pp->runner.value, std::string_view(picked).substr(0, kSearchCapacity));
+    });
     p.ui->onEvent(r.yes, [answer] { answer(1); });
     p.ui->onEvent(r.no, [answer] { answer(0); });
     p.ui->onEvent(r.skip, [pp] {

@@ -103,6 +103,18 @@ TEST_F(EditorTest, AScriptRunCommitsTheAnsweredStepsAndRevertRestores) {
     closePanel();
 }
 
+TEST_F(EditorTest, PickItemPutsThePickedNameInTheStepsValue) {
+    vx.scene().addNull("Ball");
+    lwsim::HandlerAttachment *h = motion(*vx.scene().addNull("A"),
+                                         {"X=X(WHO,t)", "Y=WHAT", "ProfScript0=GREP(\"WHO\",\"?\") GREP(\"WHAT\",\"?\")"});
+    // An object picked gives its name in lower case; "Pick SELF" wins over any item.
+    open(*h, "press Run Script\npress Pick Item\nset Pick an Object = Ball\nok\npress Next >>\n"
+             "press Pick Item\npress Pick SELF\nset Pick an Object = Ball\nok\npress Next >>\nok");
+    EXPECT_EQ(instanceOf(h).channelText[CH_X].view(), "X(ball,t)");
+    EXPECT_EQ(instanceOf(h).channelText[CH_Y].view(), "SELF");
+    closePanel();
+}
+
 TEST_F(EditorTest, OkBeforeTheEndCommitsOnlyTheStepsAnswered) {
     lwsim::HandlerAttachment *h = motion(*vx.scene().addNull("A"),
                                          {"X=AAA+BBB", "ProfScript0=GREP(\"AAA\",\"a?\") GREP(\"BBB\",\"b?\")"});
