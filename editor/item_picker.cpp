@@ -20,15 +20,15 @@ bool buildPicker(InstancePanel &p) {
     if (p.pickerPanel) return true;
     p.pickerPanel = p.ui->create("Pick an Item");
     bool ok = p.pickerPanel != nullptr;
-    ControlSpec spec;
-    spec.type = ControlType::BoolButton;
-    spec.label = "Pick SELF";
-    p.pickSelf = ok ? p.ui->add(p.pickerPanel, spec) : nullptr;
-    spec.label = "Pick PARENT";
-    p.pickParent = ok ? p.ui->add(p.pickerPanel, spec) : nullptr;
+    ControlSetup setup;
+    setup.type = ControlType::BoolButton;
+    setup.label = "Pick SELF";
+    p.pickSelf = ok ? p.ui->add(p.pickerPanel, setup) : nullptr;
+    setup.label = "Pick PARENT";
+    p.pickParent = ok ? p.ui->add(p.pickerPanel, setup) : nullptr;
     ok = ok && p.pickSelf && p.pickParent;
     for (int k = 0; k < 4 && ok; ++k) {
-        ControlSpec list;
+        ControlSetup list;
         list.type = ControlType::ItemList;
         list.label = kLists[k].label;
         list.itemType = kLists[k].itemType;

@@ -130,11 +130,11 @@ bool filePanel(InstancePanel &p, PanelRef &panel, ControlRef &field, const char 
                const char *label, const char *error) {
     if (panel) return true;
     panel = p.ui->create(title);
-    ControlSpec spec;
-    spec.type = type;
-    spec.label = label;
-    spec.width = 100;
-    field = panel ? p.ui->add(panel, spec) : nullptr;
+    ControlSetup setup;
+    setup.type = type;
+    setup.label = label;
+    setup.width = 100;
+    field = panel ? p.ui->add(panel, setup) : nullptr;
     if (field) return true;
     showError(p, error);
     if (panel) p.ui->destroy(panel);

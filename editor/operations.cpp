@@ -138,17 +138,17 @@ void searchReplace(InstancePanel &p) {
     EditorState &e = *p.editor;
     if (!p.searchPanel) {
         p.searchPanel = p.ui->create("Search/Replace");
-        ControlSpec spec;
-        spec.type = ControlType::Edit;
-        spec.width = 70;
-        spec.label = "Search For:";
-        p.searchFor = p.ui->add(p.searchPanel, spec);
-        spec.label = "Replace With:";
-        p.replaceWith = p.ui->add(p.searchPanel, spec);
-        spec.type = ControlType::BoolButton;
-        spec.label = "Case Sensitive";
-        spec.width = 0;
-        p.caseSensitive = p.ui->add(p.searchPanel, spec);
+        ControlSetup setup;
+        setup.type = ControlType::Edit;
+        setup.width = 70;
+        setup.label = "Search For:";
+        p.searchFor = p.ui->add(p.searchPanel, setup);
+        setup.label = "Replace With:";
+        p.replaceWith = p.ui->add(p.searchPanel, setup);
+        setup.type = ControlType::BoolButton;
+        setup.label = "Case Sensitive";
+        setup.width = 0;
+        p.caseSensitive = p.ui->add(p.searchPanel, setup);
         if (!p.searchPanel || !p.searchFor || !p.replaceWith || !p.caseSensitive) {
             showError(p, "Error creating control on search/replace panel");
             if (p.searchPanel) p.ui->destroy(p.searchPanel);
@@ -225,10 +225,10 @@ void editVariables(InstancePanel &p) {
 int askInquiry(InstancePanel &p, const std::string &question) {
     PanelRef panel = p.ui->create("Inquiry!");
     if (!panel) return -1;
-    ControlSpec spec;
-    spec.type = ControlType::Text;
-    spec.items = {question.substr(0, 75)};
-    if (!p.ui->add(panel, spec)) {
+    ControlSetup setup;
+    setup.type = ControlType::Text;
+    setup.items = {question.substr(0, 75)};
+    if (!p.ui->add(panel, setup)) {
         p.ui->destroy(panel);
         return -1;
     }

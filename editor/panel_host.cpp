@@ -73,24 +73,24 @@ void PanelHost::destroy(PanelRef panel) {
     if (panel && api(funcs_).destroy) api(funcs_).destroy(static_cast<LWPanelID>(panel));
 }
 
-ControlRef PanelHost::add(PanelRef panel, const ControlSpec &spec) {
+ControlRef PanelHost::add(PanelRef panel, const ControlSetup &setup) {
     if (!panel || !api(funcs_).addControl) return nullptr;
     LWPanControlDesc desc{};
-    desc.width = spec.width;
-    desc.visibleRows = spec.visibleRows;
-    desc.minValue = spec.minValue;
-    desc.maxValue = spec.maxValue;
-    desc.itemType = spec.itemType;
-    if (!spec.items.empty()) {
+    desc.width = setup.width;
+    desc.visibleRows = setup.visibleRows;
+    desc.minValue = setup.minValue;
+    desc.maxValue = setup.maxValue;
+    desc.itemType = setup.itemType;
+    if (!setup.items.empty()) {
         EntryList &list = records_->entries.emplace_back();
-        list.texts = spec.items;
+        list.texts = setup.items;
         for (const std::string &t : list.texts) list.pointers.push_back(t.c_str());
         list.pointers.push_back(nullptr);
         desc.items = list.pointers.data();
     }
-    if (spec.list.count) {
+    if (setup.list.count) {
         ListRecord &record = records_->lists.emplace_back();
-        record.source = spec.list;
+        record.source = setup.list;
         desc.userData = &record;
         desc.count = [](void *data) {
             auto *r = static_cast<ListRecord *>(data);
@@ -112,8 +112,8 @@ ControlRef PanelHost::add(PanelRef panel, const ControlSpec &spec) {
             return r->cellText.c_str();
         };
     }
-    return api(funcs_).addControl(static_cast<LWPanelID>(panel), kindName(spec.type), &desc,
-                                  spec.label.empty() ? nullptr : spec.label.c_str());
+    return api(funcs_).addControl(static_cast<LWPanelID>(panel), kindName(setup.type), &desc,
+                                  setup.label.empty() ? nullptr : setup.label.c_str());
 }
 
 void PanelHost::setText(ControlRef c, std::string_view text) {

@@ -29,7 +29,7 @@ struct ListSource {
     std::function<std::string(int row, int column)> cell;
 };
 
-struct ControlSpec {
+struct ControlSetup {
     ControlType type = ControlType::Button;
     std::string label;
     int width = 0;
@@ -50,7 +50,7 @@ public:
 
     PanelRef create(const std::string &title);
     void destroy(PanelRef panel);
-    ControlRef add(PanelRef panel, const ControlSpec &spec);  // null on failure
+    ControlRef add(PanelRef panel, const ControlSetup &setup);  // null on failure
 
     void setText(ControlRef c, std::string_view text);
     std::string text(ControlRef c, int capacity);  // cut at capacity characters

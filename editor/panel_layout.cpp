@@ -29,14 +29,14 @@ struct Builder {
     bool failed = false;
 
     ControlRef add(ControlType type, std::string label, int width = 0, std::vector<std::string> items = {}) {
-        ControlSpec spec;
-        spec.type = type;
-        spec.label = std::move(label);
-        spec.width = width;
-        spec.items = std::move(items);
-        return check(p.ui->add(panel, spec));
+        ControlSetup setup;
+        setup.type = type;
+        setup.label = std::move(label);
+        setup.width = width;
+        setup.items = std::move(items);
+        return check(p.ui->add(panel, setup));
     }
-    ControlRef add(const ControlSpec &spec) { return check(p.ui->add(panel, spec)); }
+    ControlRef add(const ControlSetup &setup) { return check(p.ui->add(panel, setup)); }
     ControlRef check(ControlRef c) {
         if (!c) failed = true;
         return c;
@@ -83,7 +83,7 @@ bool buildMainPanel(InstancePanel &p) {
     InstancePanel *pp = &p;
 
     // Row 1: the list and the options.
-    ControlSpec list;
+    ControlSetup list;
     list.type = ControlType::Popup;
     list.label = "Current Item";
     list.list.count = [pp] { return static_cast<int>(pp->editor->list.size()); };
@@ -121,7 +121,7 @@ bool buildMainPanel(InstancePanel &p) {
             c.channel[k] = b.add(ControlType::Edit, "", kFieldWidth);
             professorPopup(b, c.channelPopup[k], kind, false);
         }
-        ControlSpec slider;
+        ControlSetup slider;
         slider.type = ControlType::Slider;
         slider.label = "Debug Frame";
         slider.width = kSliderWidth;
@@ -220,7 +220,7 @@ bool buildVariablesPanel(InstancePanel &p) {
 
 bool buildLibraryPanel(InstancePanel &p) {
     Builder b{p, p.library};
-    ControlSpec list;
+    ControlSetup list;
     list.type = ControlType::MultiList;
     list.label = "Expression Library Listing";
     list.width = 500;

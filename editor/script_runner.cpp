@@ -68,12 +68,12 @@ bool buildRunner(InstancePanel &p) {
         return false;
     }
     auto &r = p.runner;
-    ControlSpec spec;
-    spec.type = ControlType::Edit;
-    spec.width = 128;
-    r.value = p.ui->add(p.runnerPanel, spec);
-    spec.type = ControlType::Button;
-    spec.width = 0;
+    ControlSetup setup;
+    setup.type = ControlType::Edit;
+    setup.width = 128;
+    r.value = p.ui->add(p.runnerPanel, setup);
+    setup.type = ControlType::Button;
+    setup.width = 0;
     struct Row {
         ControlRef InstancePanel::Runner::*slot;
         const char *label;
@@ -87,8 +87,8 @@ bool buildRunner(InstancePanel &p) {
                                    {&InstancePanel::Runner::next, "Next >>"}};
     bool ok = r.value != nullptr;
     for (const Row &b : kButtons) {
-        spec.label = b.label;
-        r.*b.slot = p.ui->add(p.runnerPanel, spec);
+        setup.label = b.label;
+        r.*b.slot = p.ui->add(p.runnerPanel, setup);
         ok = ok && r.*b.slot;
     }
     if (!ok) {
@@ -160,14 +160,14 @@ bool buildScriptEditor(InstancePanel &p) {
     InstancePanel *pp = &p;
     bool ok = true;
     for (int k = 0; k < kProfScriptLines; ++k) {
-        ControlSpec spec;
-        spec.type = ControlType::Edit;
-        spec.width = 100;
-        p.scriptLine[k] = p.ui->add(p.scriptPanel, spec);
-        spec.type = ControlType::Popup;
-        spec.width = 0;
-        spec.items = importEntries();
-        p.scriptImport[k] = p.ui->add(p.scriptPanel, spec);
+        ControlSetup setup;
+        setup.type = ControlType::Edit;
+        setup.width = 100;
+        p.scriptLine[k] = p.ui->add(p.scriptPanel, setup);
+        setup.type = ControlType::Popup;
+        setup.width = 0;
+        setup.items = importEntries();
+        p.scriptImport[k] = p.ui->add(p.scriptPanel, setup);
         ok = ok && p.scriptLine[k] && p.scriptImport[k];
         p.ui->onEvent(p.scriptImport[k], [pp, k] {
             const int n = pp->ui->getInt(pp->scriptImport[k]);
@@ -181,7 +181,7 @@ bool buildScriptEditor(InstancePanel &p) {
             pp->ui->setText(pp->scriptLine[k], line.view());
         });
     }
-    ControlSpec remove;
+    ControlSetup remove;
     remove.type = ControlType::Button;
     remove.label = "Remove Script";
     p.removeScript = p.ui->add(p.scriptPanel, remove);
