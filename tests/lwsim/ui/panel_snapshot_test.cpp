@@ -35,7 +35,9 @@ TEST(BitmapFont, EveryPrintableCharacterButTheBlankHasDotsAndOthersShowAsQuestio
             for (int row = 0; row < lwsim::font::kGlyphHeight; ++row) dots += lwsim::font::dot(static_cast<char>(c), col, row);
         EXPECT_GT(dots, 0) << static_cast<char>(c);
     }
-    EXPECT_EQ(lwsim::font::glyph('\x01'), lwsim::font::glyph('?'));
+    for (int col = 0; col < lwsim::font::kGlyphWidth; ++col)
+        for (int row = 0; row < lwsim::font::kGlyphHeight; ++row)
+            EXPECT_EQ(lwsim::font::dot('\x01', col, row), lwsim::font::dot('?', col, row)) << col << "," << row;
     EXPECT_FALSE(lwsim::font::dot('H', 5, 0));  // outside the glyph
 }
 
