@@ -11,6 +11,7 @@
 #include "engine/copy_buffer.h"
 #include "engine/family.h"
 #include "engine/host_services.h"
+#include "engine/instance_index.h"
 #include "engine/name_cache.h"
 #include "engine/shared_lists.h"
 
@@ -63,6 +64,7 @@ struct FractalNoiseCache {
 struct ModuleState {
     HostServices host;
     ExprInstance *instances = nullptr;  // head of the list, newest first; the list owns them
+    InstanceIndex instanceIndex;        // what a walk of the list would answer (engine/instance_index.h)
 
     int reportErrors = 1;   // once-only rule: an error is shown only while set; showing clears it
     int enabled = 1;        // the Layout commands switch evaluation of every instance

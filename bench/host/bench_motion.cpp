@@ -4,6 +4,7 @@
 // motion access, the results set through it). Both run inside the same simulated Layout, so
 // the ratio is what the expression engine adds.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +33,14 @@ const std::vector<std::string> &block() {
         "B=(t+1)*(t-1)",  "XS=1+t*0.01",  "YS=1+abs(sin(t))", "ZS=2-0.5", "EndofData"};
     return lines;
 }
+
+// The scale scene: every item reads the item before it (the item functions' lookup of the
+// instance that drives an item) and numbers itself by its name (#ex).
+const std::vector<std::string> &scaleBlock() {
+    static const std::vector<std::string> lines = {"VER=2", "X=sin(t)+#ex*0.01", "Y=X(PREV,t)*0.5", "H=t", "EndofData"};
+    return lines;
+}
+constexpr int kScaleFrames = 30;
 
 }  // namespace
 
@@ -97,7 +106,7 @@ double evaluateEntry(const char *text, double x, double y, double z, double t) {
 ExpressEvalFuncs gEval = {checkEntry, vocabularyEntry, evaluateEntry};
 
 struct Scene {
-    explicit Scene(bool expressions) {
+    explicit Scene(bool expressions, int count = kItems, const std::vector<std::string> &lines = block()) {
         lwsim::LayoutOptions options;
         options.loadModules = false;
         session = std::make_unique<lwsim::LayoutSession>(options);
@@ -108,12 +117,12 @@ struct Scene {
         auto records = std::make_shared<lwsim::HandlerRecords>();
         records->motion.evaluate = directEvaluate;
         records->inst.destroy = noDestroy;
-        for (int i = 0; i < kItems; ++i) {
+        for (int i = 0; i < count; ++i) {
             lwsim::Item *item = session->scene().addNull("N" + std::to_string(i));
             item->motionChannel(0).envelope().addKey(0.0, i * 0.1);
             items.push_back(item);
             if (expressions) {
-                if (!session->attachToItem(*item, LWITEMMOTION_HCLASS, "Vantrix", block(), error))
+                if (!session->attachToItem(*item, LWITEMMOTION_HCLASS, "Vantrix", lines, error))
                     std::fprintf(stderr, "%s\n", error.c_str());
             } else {
                 item->motionHandlers().push_back(std::make_unique<lwsim::HandlerAttachment>(
@@ -121,9 +130,9 @@ struct Scene {
             }
         }
     }
-    double play() {
+    double play(int frames = kFrames) {
         double sum = 0;
-        for (int f = 0; f < kFrames; ++f) {
+        for (int f = 0; f < frames; ++f) {
             const double t = f / 30.0;
             for (lwsim::Item *item : items) sum += session->scene().motion(item, t).position[1];
         }
@@ -143,6 +152,17 @@ void BM_VantrixMotion(benchmark::State &state) { play(state, true); }
 void BM_DirectMotion(benchmark::State &state) { play(state, false); }
 BENCHMARK(BM_VantrixMotion)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_DirectMotion)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The scale scene at 1,000 and at 10,000 items: the time per item and frame must not grow
+// with the number of instances.
+void BM_VantrixScale(benchmark::State &state) {
+    const int count = static_cast<int>(state.range(0));
+    Scene scene(true, count, scaleBlock());
+    scene.play(1);  // compiled before timing
+    for (auto _ : state) benchmark::DoNotOptimize(scene.play(kScaleFrames));
+    state.SetItemsProcessed(state.iterations() * count * kScaleFrames);
+}
+BENCHMARK(BM_VantrixScale)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The same work without the simulated scene: each item's values come from a motion access
 // that answers from memory, so what is measured is the handler against the C++ over the
@@ -229,10 +249,26 @@ public:
         for (const Run &run : runs) {
             const std::string name = run.benchmark_name();
             seconds[name.substr(0, name.find('/'))] = run.real_accumulated_time / double(run.iterations);
+            seconds[name.substr(0, name.find("/min_time"))] = run.real_accumulated_time / double(run.iterations);
         }
     }
     std::map<std::string, double> seconds;
 };
+
+// Heap bytes each Vantrix instance of the scale scene holds once compiled and played: the
+// heap in use of the scene with expressions minus the same scene with the direct handler.
+double heapPerInstance(int count) {
+    auto heapAfterOneFrame = [count](bool expressions) {
+        malloc_trim(0);
+        const std::size_t before = mallinfo2().uordblks;
+        Scene scene(expressions, count, scaleBlock());
+        scene.play(2);
+        return static_cast<double>(mallinfo2().uordblks) - static_cast<double>(before);
+    };
+    const double vantrix = heapAfterOneFrame(true);
+    const double direct = heapAfterOneFrame(false);
+    return (vantrix - direct) / count;
+}
 
 // Both scenes must move their items alike, or the comparison means nothing.
 bool sameMotion() {
@@ -281,5 +317,13 @@ int main(int argc, char **argv) {
     };
     report("in the simulated Layout", "BM_VantrixMotion", "BM_DirectMotion");
     report("over a motion access in memory", "BM_VantrixAccess", "BM_DirectAccess");
+    const double small = reporter.seconds["BM_VantrixScale/1000"], large = reporter.seconds["BM_VantrixScale/10000"];
+    if (small > 0 && large > 0) {
+        const double perSmall = small * 1e9 / (1000.0 * kScaleFrames), perLarge = large * 1e9 / (10000.0 * kScaleFrames);
+        std::printf("scale, per item and frame: 10,000 items %.0f ns, 1,000 items %.0f ns; 10,000 / 1,000 = %.2f "
+                    "(target <= 1.3: %s)\n",
+                    perLarge, perSmall, perLarge / perSmall, perLarge / perSmall <= 1.3 ? "met" : "NOT MET");
+        std::printf("scale, heap per instance at 10,000 items: %.1f KB\n", heapPerInstance(10000) / 1024.0);
+    }
     return same ? 0 : 1;
 }
