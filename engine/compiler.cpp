@@ -58,7 +58,7 @@ bool balancedParentheses(std::string_view text) noexcept {
 }
 
 template <std::size_t N>
-bool holdsCall(const FixedText<N> &text, std::string_view name) {
+bool holdsCall(const HeldText<N> &text, std::string_view name) {
     const std::string_view v = text.view();
     return v.substr(0, commentStart(v)).find(name) != std::string_view::npos;
 }

@@ -28,8 +28,8 @@ inline constexpr std::size_t kExprTextCapacity = 602;
 inline constexpr std::size_t kSpecialTextCapacity = 1023;
 inline constexpr std::size_t kArgTextCapacity = 191;
 inline constexpr std::size_t kScriptLineCapacity = 383;
-using ExprText = FixedText<kExprTextCapacity>;
-using SpecialText = FixedText<kSpecialTextCapacity>;
+using ExprText = HeldText<kExprTextCapacity>;
+using SpecialText = HeldText<kSpecialTextCapacity>;
 using ArgText = FixedText<kArgTextCapacity>;
 using ScriptLine = FixedText<kScriptLineCapacity>;
 

@@ -165,7 +165,7 @@ TextScan scanText(const char *text, std::size_t capacity) noexcept {
 // in a work buffer that receives just the text's bytes. The caller has skipped empty texts,
 // most of an instance's, without a call.
 template <std::size_t N>
-[[gnu::noinline]] bool evaluateInto(ModuleState &state, ExprInstance &inst, const FixedText<N> &compiled,
+[[gnu::noinline]] bool evaluateInto(ModuleState &state, ExprInstance &inst, const HeldText<N> &compiled,
                                     const EvalContext &ctx, double &result) {
     const TextScan scan = scanText(compiled.c_str(), N);
     if (!scan.substitutes) {
@@ -207,7 +207,7 @@ int evaluateText(ModuleState &state, ExprInstance &inst, TextSpan text, int fram
 // The texts of an instance lie a line or more apart and most are empty: asking for all their
 // first bytes at once lets the memory fetch them together instead of one after the other.
 template <std::size_t N>
-void prefetchTexts(const FixedText<N> *texts, int count) noexcept {
+void prefetchTexts(const HeldText<N> *texts, int count) noexcept {
     for (int k = 0; k < count; ++k) __builtin_prefetch(texts[k].c_str());
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 namespace vantrix {
@@ -72,6 +73,63 @@ public:
 
 private:
     char buf_[N + 1] = {};
+};
+
+// Reads of a HeldText that holds nothing: enough zero bytes for a word-at-a-time scan.
+alignas(16) inline constexpr char kNoText[16] = {};
+
+// A text of at most N characters whose N + 1 bytes are allocated on its first write: the same
+// operations and cuts as FixedText, but a text that stays empty costs one pointer. For records
+// that hold many texts of which most stay empty (an instance's expressions).
+template <std::size_t N>
+class HeldText {
+public:
+    static constexpr std::size_t kCapacity = N;
+
+    HeldText() noexcept = default;
+    HeldText(std::string_view text) { assign(text); }  // NOLINT: cuts like assign
+    HeldText(const HeldText &other) { assign(other.view()); }
+    HeldText &operator=(const HeldText &other) {
+        if (this != &other) assign(other.view());
+        return *this;
+    }
+    HeldText(HeldText &&) noexcept = default;
+    HeldText &operator=(HeldText &&) noexcept = default;
+
+    // Writing through the span or the data pointer needs the whole buffer: it is made here.
+    TextSpan span() { return {held(), N}; }
+    char *data() { return held(); }
+    const char *c_str() const noexcept { return buf_ ? buf_.get() : kNoText; }
+    std::size_t size() const noexcept { return strnlen(c_str(), N); }
+    bool empty() const noexcept { return c_str()[0] == '\0'; }
+    std::string_view view() const noexcept { return {c_str(), size()}; }
+    operator std::string_view() const noexcept { return view(); }
+
+    void clear() noexcept {
+        if (buf_) buf_[0] = '\0';
+    }
+    void assign(std::string_view text) {
+        if (text.empty() && !buf_) return;
+        span().assign(text);
+    }
+    void append(std::string_view text) {
+        if (text.empty()) return;
+        span().append(text);
+    }
+    void replace(std::size_t pos, std::size_t count, std::string_view with) { span().replace(pos, count, with); }
+    HeldText &operator=(std::string_view text) {
+        assign(text);
+        return *this;
+    }
+
+    friend bool operator==(const HeldText &a, std::string_view b) noexcept { return a.view() == b; }
+
+private:
+    char *held() {
+        if (!buf_) buf_ = std::make_unique<char[]>(N + 1);  // zero-filled
+        return buf_.get();
+    }
+    std::unique_ptr<char[]> buf_;
 };
 
 inline void TextSpan::replace(std::size_t pos, std::size_t count, std::string_view with) noexcept {
