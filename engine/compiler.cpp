@@ -128,13 +128,43 @@ int compileText(ModuleState &state, ExprInstance &inst, TextSpan text, int conte
     --state.compileDepth;
     if (topLevel && context == kSpecialContext) {
         inst.compiled = 1;
+        inst.compiledTexts.valid = false;  // the pass that asked makes the list
         inst.targetCursor = inst.matchCursor = inst.moveVecCursor = -1;
     }
     return 1;
 }
 
+namespace {
+
+// The compiled texts that hold something, for a pass that compiled the instance.
+void listCompiledTexts(ModuleState &state, ExprInstance &inst) noexcept {
+    CompiledTextList &list = inst.compiledTexts;
+    list = CompiledTextList{};
+    if (!inst.compiled) return;
+    for (int k = 0; k < kVariableCount; ++k)
+        if (!inst.compiledVariableText[k].empty()) list.variables[list.variableCount++] = static_cast<std::uint8_t>(k);
+    for (int k = 0; k < kChannelCount; ++k)
+        if (!inst.compiledChannelText[k].empty()) list.channels[list.channelCount++] = static_cast<std::uint8_t>(k);
+    list.valid = true;
+    list.generation = ++state.compileGeneration;
+}
+
+int compileTexts(ModuleState &state, ExprInstance &inst);
+
+}  // namespace
+
 int compilePass(ModuleState &state, ExprInstance &inst) {
     if (inst.compiled) return 1;
+    inst.compiledTexts.valid = false;
+    const int compiled = compileTexts(state, inst);
+    listCompiledTexts(state, inst);
+    return compiled;
+}
+
+namespace {
+
+// The texts of compilePass in their order: variables, channels, the special text.
+int compileTexts(ModuleState &state, ExprInstance &inst) {
     state.compileDepth = 0;
     const bool variablesOk = compileGroup(state, inst, inst.variableText, inst.compiledVariableText, kVariableCount,
                                           kFirstVariableContext, inst.usesEventTime);
@@ -171,5 +201,7 @@ int compilePass(ModuleState &state, ExprInstance &inst) {
     state.compileDepth = 0;
     return inst.compiled;
 }
+
+}  // namespace
 
 }  // namespace vantrix

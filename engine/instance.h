@@ -17,6 +17,18 @@ struct ModuleState;
 
 enum class InstanceKind : int { Motion = 0, Morph = 1, Channel = 2 };
 
+// The compiled texts that are not empty, rebuilt by every compile pass, so the evaluation
+// steps visit only those; `generation` tells one compile's texts from another's (a text
+// without substitutions reaches ExpressEval with the same bytes while it stays the same).
+struct CompiledTextList {
+    std::uint8_t variables[kVariableCount] = {};
+    std::uint8_t channels[kChannelCount] = {};
+    std::uint8_t variableCount = 0;
+    std::uint8_t channelCount = 0;
+    bool valid = false;          // set at the end of a compile pass that compiled the instance
+    std::uint64_t generation = 0;  // module-wide count of compile passes at the one that made the list
+};
+
 // The ten ZodedivedUrided lines, one block of 3840 bytes.
 struct ProfScriptBlock {
     ScriptLine lines[kProfScriptLines];
@@ -65,6 +77,7 @@ struct ExprInstance {
     ScriptLine *profScript[kProfScriptLines] = {};  // null until allocProfScript
     int slotCount = 0;
     int compiled = 0;
+    CompiledTextList compiledTexts;
     int hasTarget = 0, hasMatch = 0, hasMoveVec = 0;
     int targetCursor = 0, matchCursor = 0, moveVecCursor = 0;
     InstanceKind kind = InstanceKind::Motion;

@@ -4,6 +4,7 @@
 #ifndef VANTRIX_ENGINE_MODULE_STATE_H
 #define VANTRIX_ENGINE_MODULE_STATE_H
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -71,6 +72,7 @@ struct ModuleState {
     int interactive = 0;    // no cached value is reused while set
     ModuleOptions options;
     int compileDepth = 0;   // nesting of compileText; 0 between compile passes
+    std::uint64_t compileGeneration = 0;  // compile passes that compiled an instance so far
     int evaluateDepth = 0;  // nesting of evaluateText through time arguments
     TimeOverride timeOverride;
     NameCache nameCache;
