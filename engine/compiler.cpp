@@ -77,6 +77,7 @@ bool compileGroup(ModuleState &state, ExprInstance &inst, const ExprText *source
         }
         working[k] = source[k].view();
         if (eventFlags) eventFlags[k] = holdsCall(working[k], "EVTIME(") || holdsCall(working[k], "EVONE(") ? 1.0 : 0.0;
+        if (working[k].empty()) continue;  // nothing to compile, and no bytes to take for it
         if (!compileText(state, inst, working[k].span(), firstContext + k)) {
             working[k].clear();
             ok = false;
@@ -197,7 +198,10 @@ int compileTexts(ModuleState &state, ExprInstance &inst) {
     inst.hasTarget = holdsCall(inst.compiledSpecialText, "TARGET(");
     inst.hasMatch = holdsCall(inst.compiledSpecialText, "MATCH(");
     inst.hasMoveVec = holdsCall(inst.compiledSpecialText, "MOVEVEC(");
-    compileText(state, inst, inst.compiledSpecialText.span(), kSpecialContext);
+    // An empty special text still ends the pass (it sets `compiled`), without taking bytes.
+    char none[1] = {};
+    compileText(state, inst, inst.compiledSpecialText.empty() ? TextSpan(none, 0) : inst.compiledSpecialText.span(),
+                kSpecialContext);
     state.compileDepth = 0;
     return inst.compiled;
 }

@@ -163,6 +163,16 @@ void BM_VantrixScale(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * count * kScaleFrames);
 }
 BENCHMARK(BM_VantrixScale)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// The direct handler over the same scene sizes: how much the simulated Layout's own cost per
+// item grows with the scene.
+void BM_DirectScale(benchmark::State &state) {
+    const int count = static_cast<int>(state.range(0));
+    Scene scene(false, count);
+    scene.play(1);
+    for (auto _ : state) benchmark::DoNotOptimize(scene.play(kScaleFrames));
+    state.SetItemsProcessed(state.iterations() * count * kScaleFrames);
+}
+BENCHMARK(BM_DirectScale)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The same work without the simulated scene: each item's values come from a motion access
 // that answers from memory, so what is measured is the handler against the C++ over the
@@ -194,7 +204,7 @@ void *memoryGlobal(const char *name, int) {
 }
 
 struct MemoryItems {
-    explicit MemoryItems(bool expressions) : expressions(expressions) {
+    explicit MemoryItems(bool expressions, const std::vector<std::string> &lines = block()) : expressions(expressions) {
         state.host.global = memoryGlobal;
         state.host.sceneInfo = &gSceneInfo;
         state.host.expressEval = &gEval;
@@ -204,7 +214,7 @@ struct MemoryItems {
             if (!expressions) continue;
             vantrix::ExprInstance *inst =
                 vantrix::create(state, vantrix::InstanceKind::Motion, reinterpret_cast<LWItemID>(std::uintptr_t(i + 1)));
-            vantrix::TextBlockReader reader(block());
+            vantrix::TextBlockReader reader(lines);
             vantrix::loadInstance(state, *inst, reader.state());
             instances.push_back(inst);
         }
@@ -270,6 +280,15 @@ double heapPerInstance(int count) {
     return (vantrix - direct) / count;
 }
 
+// The same without the simulated Layout: what the engine alone holds per instance.
+double engineHeapPerInstance() {
+    malloc_trim(0);
+    const std::size_t before = mallinfo2().uordblks;
+    MemoryItems items(true, scaleBlock());
+    items.play();
+    return (static_cast<double>(mallinfo2().uordblks) - static_cast<double>(before)) / kItems;
+}
+
 // Both scenes must move their items alike, or the comparison means nothing.
 bool sameMotion() {
     Scene a(true), b(false);
@@ -323,7 +342,13 @@ int main(int argc, char **argv) {
         std::printf("scale, per item and frame: 10,000 items %.0f ns, 1,000 items %.0f ns; 10,000 / 1,000 = %.2f "
                     "(target <= 1.3: %s)\n",
                     perLarge, perSmall, perLarge / perSmall, perLarge / perSmall <= 1.3 ? "met" : "NOT MET");
-        std::printf("scale, heap per instance at 10,000 items: %.1f KB\n", heapPerInstance(10000) / 1024.0);
+        const double directSmall = reporter.seconds["BM_DirectScale/1000"], directLarge = reporter.seconds["BM_DirectScale/10000"];
+        if (directSmall > 0 && directLarge > 0)
+            std::printf("scale, the direct handler in the same scenes: 10,000 / 1,000 = %.2f\n",
+                        (directLarge / 10.0) / directSmall);
+        std::printf("scale, heap per instance at 10,000 items: %.1f KB in the simulated Layout, %.1f KB in the "
+                    "engine alone\n",
+                    heapPerInstance(10000) / 1024.0, engineHeapPerInstance() / 1024.0);
     }
     return same ? 0 : 1;
 }
