@@ -31,6 +31,8 @@ inline constexpr std::size_t kScriptLineCapacity = 383;
 using ExprText = HeldText<kExprTextCapacity>;
 using SpecialText = HeldText<kSpecialTextCapacity>;
 using ArgText = FixedText<kArgTextCapacity>;
+// A work copy of an expression text, held in place (on the stack) rather than allocated.
+using ExprWorkText = FixedText<kExprTextCapacity>;
 using ScriptLine = FixedText<kScriptLineCapacity>;
 
 // Call slots per instance. A placeholder names its slot with three digits, so only slots
