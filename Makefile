@@ -40,7 +40,11 @@ test: test-normal test-asan
 bench: setup
 	@cmake -S . -B $(BENCH_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DLW_BENCH=ON -DLW_TESTS=OFF >/dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS)
-	@for b in $(BENCH_BUILD)/bin/bench_*; do echo "== $$b"; "$$b" || exit 1; done
+	@rm -f $(BENCH_BUILD)/bench.log
+	@for b in $(BENCH_BUILD)/bin/bench_*; do echo "== $$b" | tee -a $(BENCH_BUILD)/bench.log; \
+	  "$$b" > $(BENCH_BUILD)/bench.out 2>&1; rc=$$?; cat $(BENCH_BUILD)/bench.out | tee -a $(BENCH_BUILD)/bench.log >/dev/null; \
+	  cat $(BENCH_BUILD)/bench.out; [ $$rc -eq 0 ] || exit 1; done
+	@bash scripts/bench-summary $(BENCH_BUILD)/bench.log
 
 fuzz: setup
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -154,7 +154,8 @@ int main(int argc, char **argv) {
     auto get = [&](const char *name) { return reporter.nanos.count(name) ? reporter.nanos[name] : 0.0; };
     const double engine = get("BM_ItemFunctions"), direct = get("BM_DirectQueries");
     if (engine > 0 && direct > 0)
-        std::printf("item functions / direct queries = %.1f (%.0f ns against %.0f ns per evaluated time)\n",
-                    engine / direct, engine, direct);
+        std::printf("item functions / direct queries = %.2f (target <= 3: %s) (%.0f ns against %.0f ns per evaluated "
+                    "time)\n",
+                    engine / direct, engine / direct <= 3 ? "met" : "NOT MET", engine, direct);
     return differ == 0 ? 0 : 1;
 }
