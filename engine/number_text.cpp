@@ -68,9 +68,9 @@ bool fixedNine(double value, NumberText &out) noexcept {
 }  // namespace
 
 NumberText formatNumber(double value) noexcept {
-    NumberText out;
-    if (fixedNine(value, out)) return out;
-    return fixed(value, 9);
+    NumberText out;  // one return object: no copy of its 336 bytes on the way out
+    if (!fixedNine(value, out)) out = fixed(value, 9);
+    return out;
 }
 
 NumberText formatFixed6(double value) noexcept { return fixed(value, 6); }
