@@ -51,7 +51,7 @@ struct CallSlot {
 // registration.
 class SlotTable {
 public:
-    static constexpr int kChunkSlots = 4;
+    static constexpr int kChunkSlots = 2;
 
     SlotTable() = default;
     explicit SlotTable(int capacity) noexcept : capacity_(capacity < 0 ? 0 : capacity) {}

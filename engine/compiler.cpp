@@ -138,14 +138,20 @@ int compileText(ModuleState &state, ExprInstance &inst, TextSpan text, int conte
 namespace {
 
 // The compiled texts that hold something, for a pass that compiled the instance.
-void listCompiledTexts(ModuleState &state, ExprInstance &inst) noexcept {
+void listCompiledTexts(ModuleState &state, ExprInstance &inst) {
     CompiledTextList &list = inst.compiledTexts;
     list = CompiledTextList{};
     if (!inst.compiled) return;
-    for (int k = 0; k < kVariableCount; ++k)
+    // The compiled texts keep only the bytes they use: nothing edits them until the next pass.
+    for (int k = 0; k < kVariableCount; ++k) {
+        inst.compiledVariableText[k].fit();
         if (!inst.compiledVariableText[k].empty()) list.variables[list.variableCount++] = static_cast<std::uint8_t>(k);
-    for (int k = 0; k < kChannelCount; ++k)
+    }
+    for (int k = 0; k < kChannelCount; ++k) {
+        inst.compiledChannelText[k].fit();
         if (!inst.compiledChannelText[k].empty()) list.channels[list.channelCount++] = static_cast<std::uint8_t>(k);
+    }
+    inst.compiledSpecialText.fit();
     list.valid = true;
     list.generation = ++state.compileGeneration;
 }
