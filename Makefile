@@ -42,7 +42,7 @@ bench: setup
 	@cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@rm -f $(BENCH_BUILD)/bench.log
 	@for b in $(BENCH_BUILD)/bin/bench_*; do echo "== $$b" | tee -a $(BENCH_BUILD)/bench.log; \
-	  "$$b" > $(BENCH_BUILD)/bench.out 2>&1; rc=$$?; cat $(BENCH_BUILD)/bench.out | tee -a $(BENCH_BUILD)/bench.log >/dev/null; \
+	  "$$b" > $(BENCH_BUILD)/bench.out 2>&1; rc=$$?; cat $(BENCH_BUILD)/bench.out >> $(BENCH_BUILD)/bench.log; \
 	  cat $(BENCH_BUILD)/bench.out; [ $$rc -eq 0 ] || exit 1; done
 	@bash scripts/bench-summary $(BENCH_BUILD)/bench.log
 
