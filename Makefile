@@ -50,7 +50,11 @@ test: test-normal test-asan test-clang
 bench: setup
 	@$(call configure,$(BENCH_BUILD),-DCMAKE_BUILD_TYPE=Release -DLW_BENCH=ON -DLW_TESTS=OFF)
 	@cmake --build $(BENCH_BUILD) -j $(JOBS)
-	@for b in $(BENCH_BUILD)/bin/bench_*; do echo "== $$b"; "$$b" || exit 1; done
+	@rm -f $(BENCH_BUILD)/bench.log
+	@for b in $(BENCH_BUILD)/bin/bench_*; do echo "== $$b" | tee -a $(BENCH_BUILD)/bench.log; \
+	  "$$b" > $(BENCH_BUILD)/bench.out 2>&1; rc=$$?; cat $(BENCH_BUILD)/bench.out >> $(BENCH_BUILD)/bench.log; \
+	  cat $(BENCH_BUILD)/bench.out; [ $$rc -eq 0 ] || exit 1; done
+	@bash scripts/bench-summary $(BENCH_BUILD)/bench.log
 
 fuzz: setup
 	@$(call configure,$(FUZZ_BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo -DLW_FUZZ=ON -DLW_TESTS=OFF,$(CLANG))

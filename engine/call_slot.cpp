@@ -38,8 +38,14 @@ void releaseSlotResource(SlotResource *&resource) noexcept {
     if (r->destroy) r->destroy(r);
 }
 
-SlotTable::SlotTable(int capacity) : capacity_(capacity < 0 ? 0 : capacity) {
-    slots_ = std::make_unique<CallSlot[]>(static_cast<std::size_t>(capacity_));  // zero-filled
+bool SlotTable::reach(int index) {
+    if (index < 0 || index >= capacity_) return false;
+    while (made() <= index) {
+        auto chunk = std::make_unique<Chunk>();  // zero-filled
+        for (CallSlot &slot : chunk->slots) slot.cacheTime = slot.value = UNSET;
+        chunks_.push_back(std::move(chunk));
+    }
+    return true;
 }
 
 int effectiveSlotCapacity(int requested) noexcept {
@@ -64,6 +70,7 @@ int registerSlot(ModuleState &state, ExprInstance &inst, const CallSlot &record)
         showError(state, inst, nullptr, kOverflowMessage);
         return -1;
     }
+    inst.slots.reach(inst.slotCount);  // a failed allocation throws out to the host entry point
     const int index = inst.slotCount++;
     CallSlot &slot = inst.slots[index];
     slot.kind = record.kind;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "engine/constants.h"
 #include "lwhost/types.h"
@@ -44,20 +45,62 @@ struct CallSlot {
     SlotResource *buffer[2];       // owned buffers of the same families
 };
 
-// The per-instance array of slots. Its capacity is fixed when the instance is created;
-// entries 0..slotCount-1 of the instance are in use, in order of registration.
+// The per-instance array of slots. Its capacity is fixed when the instance is created and is
+// a limit, not an allocation: slots are made in chunks as registration reaches them, and a
+// slot once made never moves. Entries 0..slotCount-1 of the instance are in use, in order of
+// registration.
 class SlotTable {
 public:
+    static constexpr int kChunkSlots = 2;
+
     SlotTable() = default;
-    explicit SlotTable(int capacity);
+    explicit SlotTable(int capacity) noexcept : capacity_(capacity < 0 ? 0 : capacity) {}
 
     int capacity() const noexcept { return capacity_; }
-    CallSlot &operator[](int index) noexcept { return slots_[static_cast<std::size_t>(index)]; }
-    const CallSlot &operator[](int index) const noexcept { return slots_[static_cast<std::size_t>(index)]; }
-    std::span<CallSlot> all() noexcept { return {slots_.get(), static_cast<std::size_t>(capacity_)}; }
+    // Slots made so far (a multiple of the chunk size, at most the capacity rounded up).
+    int made() const noexcept { return static_cast<int>(chunks_.size()) * kChunkSlots; }
+    // Makes the slots up to `index`, each as resetSlotCache leaves it; false when `index` is
+    // past the capacity. Throws std::bad_alloc.
+    bool reach(int index);
+    // A slot not made yet is made on first reach (callers stay below the capacity).
+    CallSlot &operator[](int index) {
+        if (index >= made()) [[unlikely]] reach(index);
+        return chunks_[chunkOf(index)]->slots[slotIn(index)];
+    }
+    const CallSlot &operator[](int index) const noexcept { return chunks_[chunkOf(index)]->slots[slotIn(index)]; }
+
+    // The made slots, in order.
+    template <typename Table, typename Slot>
+    class Range {
+    public:
+        struct Iterator {
+            Table *table;
+            int index;
+            Slot &operator*() const noexcept { return (*table)[index]; }
+            Iterator &operator++() noexcept {
+                ++index;
+                return *this;
+            }
+            bool operator!=(const Iterator &other) const noexcept { return index != other.index; }
+        };
+        explicit Range(Table &table) noexcept : table_(table) {}
+        Iterator begin() const noexcept { return {&table_, 0}; }
+        Iterator end() const noexcept { return {&table_, table_.made()}; }
+
+    private:
+        Table &table_;
+    };
+    Range<SlotTable, CallSlot> all() noexcept { return Range<SlotTable, CallSlot>(*this); }
+    Range<const SlotTable, const CallSlot> all() const noexcept { return Range<const SlotTable, const CallSlot>(*this); }
 
 private:
-    std::unique_ptr<CallSlot[]> slots_;
+    struct Chunk {
+        CallSlot slots[kChunkSlots];
+    };
+    static std::size_t chunkOf(int index) noexcept { return static_cast<std::size_t>(index / kChunkSlots); }
+    static std::size_t slotIn(int index) noexcept { return static_cast<std::size_t>(index % kChunkSlots); }
+
+    std::vector<std::unique_ptr<Chunk>> chunks_;
     int capacity_ = 0;
 };
 

@@ -58,7 +58,7 @@ bool balancedParentheses(std::string_view text) noexcept {
 }
 
 template <std::size_t N>
-bool holdsCall(const FixedText<N> &text, std::string_view name) {
+bool holdsCall(const HeldText<N> &text, std::string_view name) {
     const std::string_view v = text.view();
     return v.substr(0, commentStart(v)).find(name) != std::string_view::npos;
 }
@@ -77,6 +77,7 @@ bool compileGroup(ModuleState &state, ExprInstance &inst, const ExprText *source
         }
         working[k] = source[k].view();
         if (eventFlags) eventFlags[k] = holdsCall(working[k], "EVTIME(") || holdsCall(working[k], "EVONE(") ? 1.0 : 0.0;
+        if (working[k].empty()) continue;  // nothing to compile, and no bytes to take for it
         if (!compileText(state, inst, working[k].span(), firstContext + k)) {
             working[k].clear();
             ok = false;
@@ -128,13 +129,49 @@ int compileText(ModuleState &state, ExprInstance &inst, TextSpan text, int conte
     --state.compileDepth;
     if (topLevel && context == kSpecialContext) {
         inst.compiled = 1;
+        inst.compiledTexts.valid = false;  // the pass that asked makes the list
         inst.targetCursor = inst.matchCursor = inst.moveVecCursor = -1;
     }
     return 1;
 }
 
+namespace {
+
+// The compiled texts that hold something, for a pass that compiled the instance.
+void listCompiledTexts(ModuleState &state, ExprInstance &inst) {
+    CompiledTextList &list = inst.compiledTexts;
+    list = CompiledTextList{};
+    if (!inst.compiled) return;
+    // The compiled texts keep only the bytes they use: nothing edits them until the next pass.
+    for (int k = 0; k < kVariableCount; ++k) {
+        inst.compiledVariableText[k].fit();
+        if (!inst.compiledVariableText[k].empty()) list.variables[list.variableCount++] = static_cast<std::uint8_t>(k);
+    }
+    for (int k = 0; k < kChannelCount; ++k) {
+        inst.compiledChannelText[k].fit();
+        if (!inst.compiledChannelText[k].empty()) list.channels[list.channelCount++] = static_cast<std::uint8_t>(k);
+    }
+    inst.compiledSpecialText.fit();
+    list.valid = true;
+    list.generation = ++state.compileGeneration;
+}
+
+int compileTexts(ModuleState &state, ExprInstance &inst);
+
+}  // namespace
+
 int compilePass(ModuleState &state, ExprInstance &inst) {
     if (inst.compiled) return 1;
+    inst.compiledTexts.valid = false;
+    const int compiled = compileTexts(state, inst);
+    listCompiledTexts(state, inst);
+    return compiled;
+}
+
+namespace {
+
+// The texts of compilePass in their order: variables, channels, the special text.
+int compileTexts(ModuleState &state, ExprInstance &inst) {
     state.compileDepth = 0;
     const bool variablesOk = compileGroup(state, inst, inst.variableText, inst.compiledVariableText, kVariableCount,
                                           kFirstVariableContext, inst.usesEventTime);
@@ -167,9 +204,14 @@ int compilePass(ModuleState &state, ExprInstance &inst) {
     inst.hasTarget = holdsCall(inst.compiledSpecialText, "TARGET(");
     inst.hasMatch = holdsCall(inst.compiledSpecialText, "MATCH(");
     inst.hasMoveVec = holdsCall(inst.compiledSpecialText, "MOVEVEC(");
-    compileText(state, inst, inst.compiledSpecialText.span(), kSpecialContext);
+    // An empty special text still ends the pass (it sets `compiled`), without taking bytes.
+    char none[1] = {};
+    compileText(state, inst, inst.compiledSpecialText.empty() ? TextSpan(none, 0) : inst.compiledSpecialText.span(),
+                kSpecialContext);
     state.compileDepth = 0;
     return inst.compiled;
 }
+
+}  // namespace
 
 }  // namespace vantrix

@@ -28,9 +28,11 @@ inline constexpr std::size_t kExprTextCapacity = 602;
 inline constexpr std::size_t kSpecialTextCapacity = 1023;
 inline constexpr std::size_t kArgTextCapacity = 191;
 inline constexpr std::size_t kScriptLineCapacity = 383;
-using ExprText = FixedText<kExprTextCapacity>;
-using SpecialText = FixedText<kSpecialTextCapacity>;
+using ExprText = HeldText<kExprTextCapacity>;
+using SpecialText = HeldText<kSpecialTextCapacity>;
 using ArgText = FixedText<kArgTextCapacity>;
+// A work copy of an expression text, held in place (on the stack) rather than allocated.
+using ExprWorkText = FixedText<kExprTextCapacity>;
 using ScriptLine = FixedText<kScriptLineCapacity>;
 
 // Call slots per instance. A placeholder names its slot with three digits, so only slots

@@ -1,5 +1,6 @@
 // The parser of the family-parser contract, and the helpers that every family parser and
 // evaluator shares.
+#include <cstring>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -75,10 +76,17 @@ void showSyntaxError(ModuleState &state, const ExprInstance &inst, const char *f
 }
 
 void writeSlotResult(TextSpan out, std::string_view before, double value, std::string_view after) noexcept {
+    // before + number + after cut at the capacity, as assign and two appends would make it.
     const NumberText number = formatNumber(value);
-    out.assign(before);
-    out.append(number.view());
-    out.append(after);
+    char *text = out.data();
+    const std::size_t capacity = out.capacity();
+    std::size_t length = 0;
+    for (const std::string_view part : {before, number.view(), after}) {
+        const std::size_t n = part.size() < capacity - length ? part.size() : capacity - length;
+        std::memcpy(text + length, part.data(), n);
+        length += n;
+    }
+    text[length] = '\0';
 }
 
 bool slotValueIsCurrent(const CallSlot &slot, const ExprInstance &inst, const EvalContext &ctx) noexcept {
@@ -90,7 +98,7 @@ int evaluateArgument(ModuleState &state, ExprInstance &inst, const CallSlot &slo
     if (arg < 0 || arg >= kMaxCallArgs) return 0;
     // Numbers are longer than the placeholders they replace: the work copy has the room of
     // an expression text, not of an argument.
-    ExprText work(slot.args[arg].view());
+    ExprWorkText work(slot.args[arg].view());
     if (!evaluateText(state, inst, work.span(), ctx)) return 0;
     value = expressEvaluate(inst, work.c_str(), ctx.x, ctx.y, ctx.z, ctx.time);
     return 1;

@@ -21,12 +21,6 @@ int localStamp() noexcept {
     return static_cast<int>(now + offset);
 }
 
-bool inList(const ModuleState &state, const ExprInstance *inst) noexcept {
-    for (const ExprInstance *i = state.instances; i; i = i->next)
-        if (i == inst) return true;
-    return false;
-}
-
 }  // namespace
 
 int channelTextCount(InstanceKind kind) noexcept {
@@ -53,6 +47,13 @@ ExprInstance *create(ModuleState &state, InstanceKind kind, LWItemID hostItem, c
     inst->hostVersion = state.host.hostVersion;
     if (state.copyBuffer.templateActive) applyTemplate(state.copyBuffer, *inst);
 
+    try {
+        state.instanceIndex.add(*inst);
+    } catch (const std::bad_alloc &) {
+        state.instanceIndex.remove(*inst);
+        if (error) *error = kAllocationError;
+        return nullptr;
+    }
     ExprInstance *raw = inst.release();  // the list owns it from here; destroy frees it
     raw->previous = nullptr;
     raw->next = state.instances;
@@ -116,7 +117,7 @@ int copy(ModuleState &state, ExprInstance &to, ExprInstance &from) {
 }
 
 int destroy(ModuleState &state, ExprInstance *inst) {
-    if (!inst || !inList(state, inst)) return 0;
+    if (!inst || !isListed(state, inst)) return 0;
     freeSlots(*inst);
     releaseSlotResource(inst->ownPoints);
     inst->profScriptBlock.reset();
@@ -125,8 +126,9 @@ int destroy(ModuleState &state, ExprInstance *inst) {
     if (inst->previous) inst->previous->next = inst->next;
     else state.instances = inst->next;
     if (inst->next) inst->next->previous = inst->previous;
-    for (ExprInstance *i = state.instances; i; i = i->next)
-        if (i->parentInstance == inst) i->parentInstance = nullptr;
+    state.instanceIndex.remove(*inst);
+    // No listed instance is left naming it as its parent instance (the record's destructor
+    // clears those links).
 
     if (!state.instances) emptySharedLists(state);
     std::unique_ptr<ExprInstance> owned(inst);
@@ -135,17 +137,39 @@ int destroy(ModuleState &state, ExprInstance *inst) {
     return 1;
 }
 
+ExprInstance::~ExprInstance() {
+    parentInstance = nullptr;
+    const std::vector<ExprInstance *> children = std::move(childInstances);
+    for (ExprInstance *child : children) child->parentInstance = nullptr;
+}
+
 int nextInstanceId(const ModuleState &state) noexcept {
     if (!state.instances) return 1;
-    int largest = 0;
-    bool first = true;
-    for (const ExprInstance *i = state.instances; i; i = i->next) {
-        const int id = (i == state.instances && i->instanceId == kUnreadInstanceId) ? 0 : i->instanceId;
-        if (first || id > largest) largest = id;
-        first = false;
-    }
+    // The head's marker counts as 0: it can only matter when every other id is below 0.
+    int largest = state.instanceIndex.largestId();
+    if (state.instances->instanceId == kUnreadInstanceId && largest < 0) largest = 0;
     return largest + 1;
 }
+
+void moveToHead(ModuleState &state, ExprInstance &inst) {
+    if (state.instances == &inst || !isListed(state, &inst)) return;
+    if (inst.previous) inst.previous->next = inst.next;
+    if (inst.next) inst.next->previous = inst.previous;
+    inst.previous = nullptr;
+    inst.next = state.instances;
+    if (state.instances) state.instances->previous = &inst;
+    state.instances = &inst;
+    state.instanceIndex.movedToHead(inst);
+}
+
+const ExprInstance *evaluatedMotionInstance(const ModuleState &state, LWItemID item, double time) noexcept {
+    for (const ExprInstance *other : state.instanceIndex.driving(item))
+        if (other->kind == InstanceKind::Motion && other->lastTime == time && other->compiled && !other->disabled)
+            return other;
+    return nullptr;
+}
+
+bool isListed(const ModuleState &state, const ExprInstance *inst) noexcept { return state.instanceIndex.holds(inst); }
 
 ProfScriptBlock *allocProfScript(ExprInstance &inst) noexcept {
     if (!inst.profScriptBlock) {

@@ -2,17 +2,32 @@
 #ifndef VANTRIX_ENGINE_INSTANCE_H
 #define VANTRIX_ENGINE_INSTANCE_H
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/call_slot.h"
 #include "engine/constants.h"
 #include "engine/host_services.h"
+#include "engine/instance_index.h"
 
 namespace vantrix {
 
 struct ModuleState;
 
 enum class InstanceKind : int { Motion = 0, Morph = 1, Channel = 2 };
+
+// The compiled texts that are not empty, rebuilt by every compile pass, so the evaluation
+// steps visit only those; `generation` tells one compile's texts from another's (a text
+// without substitutions reaches ExpressEval with the same bytes while it stays the same).
+struct CompiledTextList {
+    std::uint8_t variables[kVariableCount] = {};
+    std::uint8_t channels[kChannelCount] = {};
+    std::uint8_t variableCount = 0;
+    std::uint8_t channelCount = 0;
+    bool valid = false;          // set at the end of a compile pass that compiled the instance
+    std::uint64_t generation = 0;  // module-wide count of compile passes at the one that made the list
+};
 
 // The ten ZodedivedUrided lines, one block of 3840 bytes.
 struct ProfScriptBlock {
@@ -23,7 +38,7 @@ static_assert(sizeof(ProfScriptBlock) == 3840);
 // Fields in the order of the record; every field starts zero and `create` sets the defaults.
 // The record is not copyable: its pointer tables point into itself.
 struct ExprInstance {
-    int instanceId = 0;               // VTXID
+    Watched<int, instanceIdChanged> instanceId{this};  // VTXID
     int linkId = 0;                   // LINKID
     HostServices host;                // copied from the module at every initialise
     const LWSceneInfo *sceneInfo = nullptr;  // fetched again at every evaluation and compile
@@ -49,7 +64,7 @@ struct ExprInstance {
     int mode = 0;
     int disabled = 0;
     int useDegrees = 0;               // % 10 == 1: H, P, B texts are in degrees
-    LWItemID itemId = nullptr;        // the driven item, or the channel of a Channel instance
+    Watched<LWItemID, itemIdChanged> itemId{this};  // the driven item, or the channel of a Channel instance
     LWItemID refCursor = nullptr;
     LWItemID refCursorChannel = nullptr;  // the channel refCursor was found for
     ExprText comments[kCommentCount];
@@ -62,6 +77,7 @@ struct ExprInstance {
     ScriptLine *profScript[kProfScriptLines] = {};  // null until allocProfScript
     int slotCount = 0;
     int compiled = 0;
+    CompiledTextList compiledTexts;
     int hasTarget = 0, hasMatch = 0, hasMoveVec = 0;
     int targetCursor = 0, matchCursor = 0, moveVecCursor = 0;
     InstanceKind kind = InstanceKind::Motion;
@@ -76,7 +92,7 @@ struct ExprInstance {
     int writesSharedBlocks = 0;
     int moveVecIntegrating = 0;       // MOVEVEC integrates: a nested evaluation leaves the position alone
     ExprInstance *previous = nullptr, *next = nullptr;
-    ExprInstance *parentInstance = nullptr;
+    Watched<ExprInstance *, parentInstanceChanged> parentInstance{this};
     SlotTable slots;
     // Morph instances: the driven object's own points (owned, built at the first new time),
     // the running index of the point being evaluated, and the frame and time of the new time.
@@ -89,14 +105,21 @@ struct ExprInstance {
 
     std::unique_ptr<ProfScriptBlock> profScriptBlock;  // owner of the profScript lines
 
+    // Bookkeeping of the module's index (engine/instance_index.h): the index while the
+    // instance is listed, its place in list order, and the instances whose parentInstance it is.
+    InstanceIndex *index = nullptr;
+    std::uint64_t listStamp = 0;
+    std::vector<ExprInstance *> childInstances;
+
     ExprInstance() = default;
+    ~ExprInstance();  // no other instance is left naming it as its parent instance
     ExprInstance(const ExprInstance &) = delete;
     ExprInstance &operator=(const ExprInstance &) = delete;
 };
 
 // The channel a Channel instance drives (its itemId holds the host's channel id).
 inline LWChannelID drivenChannel(const ExprInstance &inst) noexcept {
-    return reinterpret_cast<LWChannelID>(inst.itemId);
+    return reinterpret_cast<LWChannelID>(static_cast<LWItemID>(inst.itemId));
 }
 // Number of channel texts each kind uses: X..ZS for motion, X, Y, Z for morph, X for channel.
 int channelTextCount(InstanceKind kind) noexcept;
@@ -120,6 +143,16 @@ int destroy(ModuleState &state, ExprInstance *inst);
 // heads the list counts as 0.
 inline constexpr int kUnreadInstanceId = -100;
 int nextInstanceId(const ModuleState &state) noexcept;
+
+// Moves a listed instance to the head of the list (the panels work on the first instance).
+void moveToHead(ModuleState &state, ExprInstance &inst);
+
+// The first listed Motion instance, in list order, that drives `item` and was evaluated for
+// `time` with a compile in place and not disabled; null when there is none.
+const ExprInstance *evaluatedMotionInstance(const ModuleState &state, LWItemID item, double time) noexcept;
+
+// Whether `inst` is an instance of the module's list (it is not dereferenced to find out).
+bool isListed(const ModuleState &state, const ExprInstance *inst) noexcept;
 
 // Allocates the zero-filled ZodedivedUrided block once and points the ten lines into it.
 // Returns the block, or null when it cannot be allocated (the lines stay absent).

@@ -4,6 +4,7 @@
 #ifndef VANTRIX_ENGINE_MODULE_STATE_H
 #define VANTRIX_ENGINE_MODULE_STATE_H
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/copy_buffer.h"
 #include "engine/family.h"
 #include "engine/host_services.h"
+#include "engine/instance_index.h"
 #include "engine/name_cache.h"
 #include "engine/nested_evaluations.h"
 #include "engine/shared_lists.h"
@@ -64,6 +66,7 @@ struct FractalNoiseCache {
 struct ModuleState {
     HostServices host;
     ExprInstance *instances = nullptr;  // head of the list, newest first; the list owns them
+    InstanceIndex instanceIndex;        // what a walk of the list would answer (engine/instance_index.h)
 
     int reportErrors = 1;   // once-only rule: an error is shown only while set; showing clears it
     int enabled = 1;        // the Layout commands switch evaluation of every instance
@@ -71,6 +74,7 @@ struct ModuleState {
     int freezeRunning = 0;  // a freeze run is baking keys: interfaces do not open
     ModuleOptions options;
     int compileDepth = 0;   // nesting of compileText; 0 between compile passes
+    std::uint64_t compileGeneration = 0;  // compile passes that compiled an instance so far
     int evaluateDepth = 0;  // nesting of evaluateText through time arguments
     TimeOverride timeOverride;
     NestedEvaluations nested;  // the work of the top-level evaluation in progress

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace vantrix {
@@ -27,7 +28,50 @@ NumberText fixed(double value, int precision) noexcept {
 
 }  // namespace
 
-NumberText formatNumber(double value) noexcept { return fixed(value, 9); }
+namespace {
+
+__extension__ typedef unsigned __int128 Wide;  // GCC and Clang, on every 64-bit target we build
+
+// Nine decimals of a finite value below 2^34 in magnitude (its scaled value fits 64 bits):
+// |value| = m / 2^k exactly, so m * 10^9 / 2^k rounded half to even, computed in 128 bits, is
+// exactly what printf prints. False for any other value.
+bool fixedNine(double value, NumberText &out) noexcept {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    const int biased = static_cast<int>(bits >> 52 & 0x7ff);
+    // Below 2^34, finite: |value| = mantissa / 2^shift with shift >= 19.
+    if (biased > 1056) return false;
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    const std::uint64_t mantissa = biased ? fraction | std::uint64_t{1} << 52 : fraction;
+    const int shift = biased ? 1075 - biased : 1074;
+    std::uint64_t scaled = 0;  // round_half_even(|value| * 10^9)
+    if (shift < 127) {
+        const Wide product = static_cast<Wide>(mantissa) * 1000000000u;
+        const Wide one = static_cast<Wide>(1) << shift;
+        const Wide rest = product & (one - 1), half = one >> 1;
+        scaled = static_cast<std::uint64_t>(product >> shift);
+        if (rest > half || (rest == half && (scaled & 1u))) ++scaled;
+    }
+    char *at = out.text;
+    if (bits >> 63) *at++ = '-';
+    const auto whole = std::to_chars(at, out.text + kNumberTextSize - 11, scaled / 1000000000u);
+    at = whole.ptr;
+    *at++ = '.';
+    std::uint64_t decimals = scaled % 1000000000u;
+    for (int i = 8; i >= 0; --i, decimals /= 10) at[i] = static_cast<char>('0' + decimals % 10);
+    at += 9;
+    *at = '\0';
+    out.length = static_cast<std::size_t>(at - out.text);
+    return true;
+}
+
+}  // namespace
+
+NumberText formatNumber(double value) noexcept {
+    NumberText out;  // one return object: no copy of its 336 bytes on the way out
+    if (!fixedNine(value, out)) out = fixed(value, 9);
+    return out;
+}
 
 NumberText formatFixed6(double value) noexcept { return fixed(value, 6); }
 

@@ -165,7 +165,7 @@ TextScan scanText(const char *text, std::size_t capacity) noexcept {
 // in a work buffer that receives just the text's bytes. The caller has skipped empty texts,
 // most of an instance's, without a call.
 template <std::size_t N>
-[[gnu::noinline]] bool evaluateInto(ModuleState &state, ExprInstance &inst, const FixedText<N> &compiled,
+[[gnu::noinline]] bool evaluateInto(ModuleState &state, ExprInstance &inst, const HeldText<N> &compiled,
                                     const EvalContext &ctx, double &result) {
     const TextScan scan = scanText(compiled.c_str(), N);
     if (!scan.substitutes) {
@@ -210,20 +210,16 @@ int evaluateText(ModuleState &state, ExprInstance &inst, TextSpan text, int fram
     return evaluateText(state, inst, text, EvalContext{frame, x, y, z, time, channel});
 }
 
-// The texts of an instance lie a line or more apart and most are empty: asking for all their
-// first bytes at once lets the memory fetch them together instead of one after the other.
-template <std::size_t N>
-void prefetchTexts(const FixedText<N> *texts, int count) noexcept {
-    for (int k = 0; k < count; ++k) __builtin_prefetch(texts[k].c_str());
-}
-
 void evaluateVariables(ModuleState &state, ExprInstance &inst, int frame, double time, double x, double y,
                        double z) {
-    prefetchTexts(inst.compiledVariableText, kVariableCount);
     // A copy of zeros becomes a few stores; a loop or memset of this size became "rep stos".
     std::memcpy(inst.variableValues, kZeroVariables, sizeof inst.variableValues);
     for (int &done : inst.channelDone) done = 0;
-    for (int k = 0; k < kVariableCount; ++k) {
+    const CompiledTextList &list = inst.compiledTexts;
+    const bool listed = inst.compiled && list.valid;  // else every text is looked at
+    const int count = listed ? list.variableCount : kVariableCount;
+    for (int n = 0; n < count; ++n) {
+        const int k = listed ? list.variables[n] : n;
         if (inst.compiledVariableText[k].empty()) continue;
         double value = 0;
         const EvalContext ctx{frame, x, y, z, time, kFirstVariableContext + k};
@@ -234,8 +230,12 @@ void evaluateVariables(ModuleState &state, ExprInstance &inst, int frame, double
 void evaluateChannels(ModuleState &state, ExprInstance &inst, int channelCount, int frame, double time, double x,
                       double y, double z) {
     if (channelCount > kChannelCount) channelCount = kChannelCount;
-    for (int k = 0; k < channelCount; ++k) {
-        if (inst.compiledChannelText[k].empty()) continue;
+    const CompiledTextList &list = inst.compiledTexts;
+    const bool listed = inst.compiled && list.valid;  // else every text is looked at
+    const int count = listed ? list.channelCount : channelCount;
+    for (int n = 0; n < count; ++n) {
+        const int k = listed ? list.channels[n] : n;
+        if (k >= channelCount || inst.compiledChannelText[k].empty()) continue;
         double value = 0;
         const EvalContext ctx{frame, x, y, z, time, k};
         if (!evaluateInto(state, inst, inst.compiledChannelText[k], ctx, value)) continue;
@@ -291,7 +291,6 @@ void applyLimits(ExprInstance &inst, int channelCount) noexcept {
 int evaluateInstance(ModuleState &state, ExprInstance &inst, int frame, double time, double x, double y, double z) {
     if (!inst.host.expressEval || !inst.host.expressEval->evaluate) return 0;
     const int channels = channelTextCount(inst.kind);
-    prefetchTexts(inst.compiledChannelText, channels < kChannelCount ? channels : kChannelCount);
     evaluateVariables(state, inst, frame, time, x, y, z);
     evaluateChannels(state, inst, channels, frame, time, x, y, z);
     const EvalContext ctx{frame, x, y, z, time, kSpecialContext};

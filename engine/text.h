@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 namespace vantrix {
@@ -72,6 +73,115 @@ public:
 
 private:
     char buf_[N + 1] = {};
+};
+
+// Reads of a HeldText that holds nothing: enough zero bytes for a word-at-a-time scan.
+alignas(16) inline constexpr char kNoText[16] = {};
+
+// A text of at most N characters that holds only the bytes it needs: nothing while empty,
+// as many as its text when assigned, all N + 1 once it is edited in place (span, data,
+// append, replace). The same operations and cuts as FixedText. For records that hold many
+// texts of which most stay empty or short (an instance's expressions).
+template <std::size_t N>
+class HeldText {
+    static_assert(N < 65535);
+
+public:
+    static constexpr std::size_t kCapacity = N;
+
+    HeldText() noexcept = default;
+    HeldText(std::string_view text) { assign(text); }  // NOLINT: cuts like assign
+    HeldText(const HeldText &other) { assign(other.view()); }
+    HeldText &operator=(const HeldText &other) {
+        if (this != &other) assign(other.view());
+        return *this;
+    }
+    HeldText(HeldText &&other) noexcept : buf_(std::move(other.buf_)), held_(other.held_) { other.held_ = 0; }
+    HeldText &operator=(HeldText &&other) noexcept {
+        buf_ = std::move(other.buf_);
+        held_ = other.held_;
+        other.held_ = 0;
+        return *this;
+    }
+
+    // Writing through the span or the data pointer needs the whole buffer: it is made here.
+    TextSpan span() { return {whole(), N}; }
+    char *data() { return whole(); }
+    const char *c_str() const noexcept { return buf_ ? buf_.get() : kNoText; }
+    std::size_t size() const noexcept { return strnlen(c_str(), N); }
+    bool empty() const noexcept { return c_str()[0] == '\0'; }
+    std::string_view view() const noexcept { return {c_str(), size()}; }
+    operator std::string_view() const noexcept { return view(); }
+
+    void clear() noexcept {
+        if (buf_) buf_[0] = '\0';
+    }
+    void assign(std::string_view text) {
+        if (text.size() > N) text = text.substr(0, N);
+        if (text.empty() && !buf_) return;
+        // A part of this very text fits where it is: the span's own replace moves it.
+        if (!inside(text) && text.size() + 1 > held_) reserve(text.size() + 1);
+        TextSpan(buf_.get(), held_ - 1).assign(text);
+    }
+    void append(std::string_view text) {
+        if (text.empty()) return;
+        replace(size(), 0, text);
+    }
+    void replace(std::size_t pos, std::size_t count, std::string_view with) {
+        if (held_ < N + 1 && inside(with)) {
+            // Growing the buffer frees the bytes `with` points at: they are copied first.
+            char copy[N + 1];
+            const std::size_t n = with.size() < N ? with.size() : N;
+            std::memcpy(copy, with.data(), n);
+            span().replace(pos, count, std::string_view(copy, n));
+            return;
+        }
+        span().replace(pos, count, with);
+    }
+    HeldText &operator=(std::string_view text) {
+        assign(text);
+        return *this;
+    }
+    // Gives back the bytes the text does not use (after in-place edits that are done).
+    void fit() {
+        if (!buf_ || held_ <= rounded(size() + 1)) return;
+        const std::string_view text = view();
+        std::unique_ptr<char[]> smaller = allocate(rounded(text.size() + 1));
+        std::memcpy(smaller.get(), text.data(), text.size());
+        buf_ = std::move(smaller);
+        held_ = static_cast<std::uint16_t>(rounded(text.size() + 1));
+    }
+
+    friend bool operator==(const HeldText &a, std::string_view b) noexcept { return a.view() == b; }
+
+private:
+    // Whole 16-byte blocks, so a word-at-a-time scan up to the terminating NUL stays inside.
+    static constexpr std::size_t rounded(std::size_t bytes) noexcept {
+        const std::size_t r = (bytes + 15) / 16 * 16;
+        return r < N + 1 ? r : N + 1;
+    }
+    static std::unique_ptr<char[]> allocate(std::size_t bytes) {
+        return std::make_unique<char[]>(bytes < 16 ? 16 : bytes);  // zero-filled
+    }
+    void reserve(std::size_t bytes) {
+        const std::size_t size = rounded(bytes);
+        std::unique_ptr<char[]> bigger = allocate(size);
+        if (buf_) std::memcpy(bigger.get(), buf_.get(), strnlen(buf_.get(), held_ - 1));
+        buf_ = std::move(bigger);
+        held_ = static_cast<std::uint16_t>(size);
+    }
+    bool inside(std::string_view text) const noexcept {
+        const auto at = reinterpret_cast<std::uintptr_t>(text.data());
+        const auto begin = reinterpret_cast<std::uintptr_t>(buf_.get());
+        return buf_ && !text.empty() && at < begin + held_ && at + text.size() > begin;
+    }
+    char *whole() {
+        if (held_ < N + 1) reserve(N + 1);
+        return buf_.get();
+    }
+
+    std::unique_ptr<char[]> buf_;
+    std::uint16_t held_ = 0;  // bytes of buf_
 };
 
 inline void TextSpan::replace(std::size_t pos, std::size_t count, std::string_view with) noexcept {

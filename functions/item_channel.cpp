@@ -46,11 +46,8 @@ bool insideVtxReference(std::string_view text, std::size_t at, std::string_view 
 // this time (it may be evaluating now: its channels not yet done hold the host's values).
 const double *computedChannels(const ModuleState &state, LWItemID item, double time) noexcept {
     if (!state.enabled) return nullptr;
-    for (const ExprInstance *other = state.instances; other; other = other->next)
-        if (other->kind == InstanceKind::Motion && other->itemId == item && other->lastTime == time &&
-            other->compiled && !other->disabled)
-            return other->channelValues;
-    return nullptr;
+    const ExprInstance *other = evaluatedMotionInstance(state, item, time);
+    return other ? other->channelValues : nullptr;
 }
 
 int channelOffset(int group) noexcept { return group == LWIP_ROTATION ? CH_H : group == LWIP_SCALING ? CH_XS : CH_X; }

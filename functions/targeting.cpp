@@ -113,7 +113,7 @@ void recomputeVariables(ModuleState &state, ExprInstance &inst, const EvalContex
     for (int k = 0; k < kVariableCount; ++k) {
         inst.variableValues[k] = 0.0;
         if (inst.compiledVariableText[k].empty()) continue;
-        ExprText work(inst.compiledVariableText[k].view());
+        ExprWorkText work(inst.compiledVariableText[k].view());
         EvalContext variable = at;
         variable.channel = kFirstVariableContext + k;
         if (evaluateText(state, inst, work.span(), variable))
@@ -123,7 +123,7 @@ void recomputeVariables(ModuleState &state, ExprInstance &inst, const EvalContex
 
 // A rotation text's value at another time, in radians; false when it cannot be computed.
 bool rotationTextAt(ModuleState &state, ExprInstance &inst, int channel, const EvalContext &at, double &value) {
-    ExprText work(inst.compiledChannelText[channel].view());
+    ExprWorkText work(inst.compiledChannelText[channel].view());
     EvalContext text = at;
     text.channel = channel;
     if (!evaluateText(state, inst, work.span(), text)) return false;

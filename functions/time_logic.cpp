@@ -201,7 +201,7 @@ private:
         const int count = isVariableContext(ctx_.channel) ? ctx_.channel - kFirstVariableContext : kVariableCount;
         for (int k = 0; k < count; ++k) {
             if (inst_.compiledVariableText[k].empty() || inst_.usesEventTime[k] != 0.0) continue;
-            ExprText work(inst_.compiledVariableText[k].view());
+            ExprWorkText work(inst_.compiledVariableText[k].view());
             EvalContext variable = at;
             variable.channel = kFirstVariableContext + k;
             inst_.variableValues[k] = evaluateText(state_, inst_, work.span(), variable)

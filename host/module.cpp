@@ -340,19 +340,9 @@ int activateMotionHandler(int version, GlobalFunc *global, void *local, void *) 
 }
 
 void prepareInterface(ModuleState &state, ExprInstance &inst) {
-    // To the head of the list: the editor and the panels work on the first instance.
-    if (state.instances != &inst) {
-        if (inst.previous) inst.previous->next = inst.next;
-        if (inst.next) inst.next->previous = inst.previous;
-        inst.previous = nullptr;
-        inst.next = state.instances;
-        if (state.instances) state.instances->previous = &inst;
-        state.instances = &inst;
-    }
+    moveToHead(state, inst);  // the editor and the panels work on the first instance
     for (ExprInstance *i = state.instances; i; i = i->next) {
-        bool shared = false;
-        for (ExprInstance *j = state.instances; j && !shared; j = j->next)
-            shared = j != i && j->itemId && j->itemId == i->itemId;
+        const bool shared = i->itemId && state.instanceIndex.driving(i->itemId).size() > 1;
         i->linkExcluded = shared || i->kind != inst.kind ? 1 : 0;
         i->scriptExecuted = 0;
         refreshSceneInfo(*i);
@@ -363,8 +353,8 @@ void prepareInterface(ModuleState &state, ExprInstance &inst) {
         i->parentInstance = nullptr;
         const LWItemID parent = info && info->parent && i->itemId ? info->parent(i->itemId) : nullptr;
         if (!parent) continue;
-        for (ExprInstance *j = state.instances; j; j = j->next)
-            if (!j->linkExcluded && j->itemId == parent) {
+        for (ExprInstance *j : state.instanceIndex.driving(parent))
+            if (!j->linkExcluded) {
                 i->parentInstance = j;
                 break;
             }
@@ -380,9 +370,7 @@ int activateInterface(int version, GlobalFunc *, void *local, void *) {
     auto *ui = static_cast<LWInterface *>(local);
     if (!ui || !ui->inst) return AFUNC_BADLOCAL;
     auto *inst = static_cast<ExprInstance *>(ui->inst);
-    bool known = false;
-    for (ExprInstance *i = state.instances; i && !known; i = i->next) known = i == inst;
-    if (!known) return AFUNC_BADLOCAL;
+    if (!isListed(state, inst)) return AFUNC_BADLOCAL;
     ui->panel = nullptr;
     ui->options = editorOpened;
     ui->command = nullptr;

@@ -143,6 +143,6 @@ int main(int argc, char **argv) {
     benchmark::RunSpecifiedBenchmarks(&times);
     benchmark::Shutdown();
     bench::printRatio(times, "item functions / direct queries, per evaluated time", "BM_ItemFunctions",
-                      "BM_DirectQueries");
+                      "BM_DirectQueries", bench::atMost(3));
     return differ == 0 ? 0 : 1;
 }

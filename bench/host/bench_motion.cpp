@@ -4,6 +4,7 @@
 // motion access, the results set through it). Both run inside the same simulated Layout, so
 // the ratio is what the expression engine adds.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +33,14 @@ const std::vector<std::string> &block() {
         "B=(t+1)*(t-1)",  "XS=1+t*0.01",  "YS=1+abs(sin(t))", "ZS=2-0.5", "EndofData"};
     return lines;
 }
+
+// The scale scene: every item reads the item before it (the item functions' lookup of the
+// instance that drives an item) and numbers itself by its name (#ex).
+const std::vector<std::string> &scaleBlock() {
+    static const std::vector<std::string> lines = {"VER=2", "X=sin(t)+#ex*0.01", "Y=X(PREV,t)*0.5", "H=t", "EndofData"};
+    return lines;
+}
+constexpr int kScaleFrames = 30;
 
 }  // namespace
 
@@ -97,7 +106,7 @@ double evaluateEntry(const char *text, double x, double y, double z, double t) {
 ExpressEvalFuncs gEval = {checkEntry, vocabularyEntry, evaluateEntry};
 
 struct Scene {
-    explicit Scene(bool expressions) {
+    explicit Scene(bool expressions, int count = kItems, const std::vector<std::string> &lines = block()) {
         lwsim::LayoutOptions options;
         options.loadModules = false;
         session = std::make_unique<lwsim::LayoutSession>(options);
@@ -108,12 +117,12 @@ struct Scene {
         auto records = std::make_shared<lwsim::HandlerRecords>();
         records->motion.evaluate = directEvaluate;
         records->inst.destroy = noDestroy;
-        for (int i = 0; i < kItems; ++i) {
+        for (int i = 0; i < count; ++i) {
             lwsim::Item *item = session->scene().addNull("N" + std::to_string(i));
             item->motionChannel(0).envelope().addKey(0.0, i * 0.1);
             items.push_back(item);
             if (expressions) {
-                if (!session->attachToItem(*item, LWITEMMOTION_HCLASS, "Vantrix", block(), error))
+                if (!session->attachToItem(*item, LWITEMMOTION_HCLASS, "Vantrix", lines, error))
                     std::fprintf(stderr, "%s\n", error.c_str());
             } else {
                 item->motionHandlers().push_back(std::make_unique<lwsim::HandlerAttachment>(
@@ -121,9 +130,9 @@ struct Scene {
             }
         }
     }
-    double play() {
+    double play(int frames = kFrames) {
         double sum = 0;
-        for (int f = 0; f < kFrames; ++f) {
+        for (int f = 0; f < frames; ++f) {
             const double t = f / 30.0;
             for (lwsim::Item *item : items) sum += session->scene().motion(item, t).position[1];
         }
@@ -143,6 +152,27 @@ void BM_VantrixMotion(benchmark::State &state) { play(state, true); }
 void BM_DirectMotion(benchmark::State &state) { play(state, false); }
 BENCHMARK(BM_VantrixMotion)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_DirectMotion)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The scale scene at 1,000 and at 10,000 items: the time per item and frame must not grow
+// with the number of instances.
+void BM_VantrixScale(benchmark::State &state) {
+    const int count = static_cast<int>(state.range(0));
+    Scene scene(true, count, scaleBlock());
+    scene.play(1);  // compiled before timing
+    for (auto _ : state) benchmark::DoNotOptimize(scene.play(kScaleFrames));
+    state.SetItemsProcessed(state.iterations() * count * kScaleFrames);
+}
+BENCHMARK(BM_VantrixScale)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// The direct handler over the same scene sizes: how much the simulated Layout's own cost per
+// item grows with the scene.
+void BM_DirectScale(benchmark::State &state) {
+    const int count = static_cast<int>(state.range(0));
+    Scene scene(false, count);
+    scene.play(1);
+    for (auto _ : state) benchmark::DoNotOptimize(scene.play(kScaleFrames));
+    state.SetItemsProcessed(state.iterations() * count * kScaleFrames);
+}
+BENCHMARK(BM_DirectScale)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The same work without the simulated scene: each item's values come from a motion access
 // that answers from memory, so what is measured is the handler against the C++ over the
@@ -176,7 +206,7 @@ void *memoryGlobal(const char *name, int) {
 }
 
 struct MemoryItems {
-    explicit MemoryItems(bool expressions) : expressions(expressions) {
+    explicit MemoryItems(bool expressions, const std::vector<std::string> &lines = block()) : expressions(expressions) {
         state.host.global = memoryGlobal;
         state.host.sceneInfo = &gSceneInfo;
         state.host.expressEval = &gEval;
@@ -186,7 +216,7 @@ struct MemoryItems {
             if (!expressions) continue;
             vantrix::ExprInstance *inst =
                 vantrix::create(state, vantrix::InstanceKind::Motion, reinterpret_cast<LWItemID>(std::uintptr_t(i + 1)));
-            vantrix::TextBlockReader reader(block());
+            vantrix::TextBlockReader reader(lines);
             vantrix::loadInstance(state, *inst, reader.state());
             instances.push_back(inst);
         }
@@ -224,6 +254,30 @@ void BM_VantrixAccess(benchmark::State &state) { playInMemory(state, true); }
 void BM_DirectAccess(benchmark::State &state) { playInMemory(state, false); }
 BENCHMARK(BM_VantrixAccess)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_DirectAccess)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Heap bytes each Vantrix instance of the scale scene holds once compiled and played: the
+// heap in use of the scene with expressions minus the same scene with the direct handler.
+double heapPerInstance(int count) {
+    auto heapAfterOneFrame = [count](bool expressions) {
+        malloc_trim(0);
+        const std::size_t before = mallinfo2().uordblks;
+        Scene scene(expressions, count, scaleBlock());
+        scene.play(2);
+        return static_cast<double>(mallinfo2().uordblks) - static_cast<double>(before);
+    };
+    const double vantrix = heapAfterOneFrame(true);
+    const double direct = heapAfterOneFrame(false);
+    return (vantrix - direct) / count;
+}
+
+// The same without the simulated Layout: what the engine alone holds per instance.
+double engineHeapPerInstance() {
+    malloc_trim(0);
+    const std::size_t before = mallinfo2().uordblks;
+    MemoryItems items(true, scaleBlock());
+    items.play();
+    return (static_cast<double>(mallinfo2().uordblks) - static_cast<double>(before)) / kItems;
+}
 
 // Both scenes must move their items alike, or the comparison means nothing.
 bool sameMotion() {
@@ -271,5 +325,19 @@ int main(int argc, char **argv) {
     };
     report("vantrix / direct, in the simulated Layout", "BM_VantrixMotion", "BM_DirectMotion");
     report("vantrix / direct, over a motion access in memory", "BM_VantrixAccess", "BM_DirectAccess");
+    const double small = times.ns("BM_VantrixScale/1000") * 1e-9, large = times.ns("BM_VantrixScale/10000") * 1e-9;
+    if (small > 0 && large > 0) {
+        const double perSmall = small * 1e9 / (1000.0 * kScaleFrames), perLarge = large * 1e9 / (10000.0 * kScaleFrames);
+        std::printf("scale, per item and frame: 10,000 items %.0f ns, 1,000 items %.0f ns; 10,000 / 1,000 = %.2f "
+                    "(target <= 1.3: %s)\n",
+                    perLarge, perSmall, perLarge / perSmall, perLarge / perSmall <= 1.3 ? "met" : "NOT MET");
+        const double directSmall = times.ns("BM_DirectScale/1000") * 1e-9, directLarge = times.ns("BM_DirectScale/10000") * 1e-9;
+        if (directSmall > 0 && directLarge > 0)
+            std::printf("scale, the direct handler in the same scenes: 10,000 / 1,000 = %.2f\n",
+                        (directLarge / 10.0) / directSmall);
+        std::printf("scale, heap per instance at 10,000 items: %.1f KB in the simulated Layout, %.1f KB in the "
+                    "engine alone\n",
+                    heapPerInstance(10000) / 1024.0, engineHeapPerInstance() / 1024.0);
+    }
     return same ? 0 : 1;
 }

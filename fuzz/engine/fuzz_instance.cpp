@@ -22,9 +22,9 @@ void require(bool condition) {
     if (!condition) __builtin_trap();
 }
 
-template <std::size_t N>
-void requireBounded(const FixedText<N> &text) {
-    require(std::memchr(text.c_str(), '\0', N + 1) != nullptr);
+template <typename Text>
+void requireBounded(const Text &text) {
+    require(std::memchr(text.c_str(), '\0', Text::kCapacity + 1) != nullptr);
 }
 
 }  // namespace

@@ -454,5 +454,30 @@ TEST_F(CompilerTest, DeeplyNestedCallsAreCutWithTheirArgumentsAndFail) {
     EXPECT_EQ(messageLines(host), std::vector<std::string>{"Ball | Invalid syntax (no ending paren) for SUMX() function"});
 }
 
+TEST_F(CompilerTest, CompilePassListsTheTextsThatHoldSomethingAndAFailedPassListsNone) {
+    ExprInstance *inst = motion();
+    inst->variableText[1] = "2";
+    inst->variableText[4] = "// only a comment";  // compiles to nothing: not listed
+    inst->variableText[17] = "#b+1";
+    inst->channelText[CH_Y] = "#r";
+    inst->channelText[CH_ZS] = "3";
+    ASSERT_EQ(compilePass(state, *inst), 1);
+    const CompiledTextList &list = inst->compiledTexts;
+    EXPECT_TRUE(list.valid);
+    EXPECT_EQ(std::vector<int>(list.variables, list.variables + list.variableCount), (std::vector<int>{1, 17}));
+    EXPECT_EQ(std::vector<int>(list.channels, list.channels + list.channelCount), (std::vector<int>{CH_Y, CH_ZS}));
+    const std::uint64_t generation = list.generation;
+
+    freeSlots(*inst);
+    ASSERT_EQ(compilePass(state, *inst), 1);
+    EXPECT_GT(inst->compiledTexts.generation, generation);  // another compile's texts
+
+    freeSlots(*inst);
+    inst->variableText[2] = "#d+1";  // C reads D: the pass fails
+    EXPECT_EQ(compilePass(state, *inst), 0);
+    EXPECT_FALSE(inst->compiledTexts.valid);
+    EXPECT_EQ(inst->compiledTexts.channelCount, 0);
+}
+
 }  // namespace
 }  // namespace vantrix

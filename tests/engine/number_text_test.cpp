@@ -92,6 +92,22 @@ TEST(NumberText, PseudoRandomSweepMatchesPrintf) {
     EXPECT_EQ(mismatches, 0);
 }
 
+TEST(NumberText, ValuesAroundTheEndOfTheExactIntegerPathMatchPrintf) {
+    // Below 2^34 the digits come from 128-bit integer arithmetic, above it from to_chars.
+    std::mt19937_64 rng(7);
+    int mismatches = 0;
+    for (int i = 0; i < 60000; ++i) {
+        const std::uint64_t u = rng();
+        const int exponent = 30 + static_cast<int>(u % 8);
+        double v = std::ldexp(1.0 + static_cast<double>(u >> 12) / 4503599627370496.0, exponent);
+        if (i % 3 == 0) v = std::nextafter(std::ldexp(1.0, 34), i % 2 ? 0.0 : 1e300);
+        if (u & 2) v = -v;
+        if (engineText(v) != viaPrintf("%-16.9f", v) && ++mismatches <= 5)
+            ADD_FAILURE() << std::hexfloat << v << ": " << engineText(v) << " vs " << viaPrintf("%-16.9f", v);
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
 TEST(NumberText, SixDecimalsAndIntegersMatchPrintf) {
     for (double v : {0.0, -0.0, 29.97, 1.0 / 3.0, 0.0000005, -2.5e-7, 1e20, 1.5707963267948966})
         EXPECT_EQ(std::string(formatFixed6(v).view()), viaPrintf("%f", v)) << v;

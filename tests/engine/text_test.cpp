@@ -85,5 +85,40 @@ TEST(FixedText, SpanOfACallerBufferKeepsItsBound) {
     EXPECT_EQ(span.view(), "to");
 }
 
+// A HeldText goes through the same edits as a FixedText of its capacity and ends with the same
+// text after each: assignments of every length, edits in place, parts of itself, fitting.
+TEST(HeldText, EveryEditCutsLikeAFixedText) {
+    HeldText<20> held;
+    FixedText<20> fixed;
+    EXPECT_TRUE(held.empty());
+    EXPECT_STREQ(held.c_str(), "");
+    using Edit = void (*)(HeldText<20> &, FixedText<20> &);
+    const struct {
+        const char *what;
+        Edit edit;
+    } edits[] = {
+        {"short assign", [](auto &h, auto &f) { h = "abc"; f = "abc"; }},
+        {"append past the capacity", [](auto &h, auto &f) { h.append("defghijklmnopqrstuvwxyz"); f.append("defghijklmnopqrstuvwxyz"); }},
+        {"fit when full", [](auto &h, auto &) { h.fit(); }},
+        {"assign a part of itself", [](auto &h, auto &f) { h = h.view().substr(3, 5); f = f.view().substr(3, 5); }},
+        {"fit", [](auto &h, auto &) { h.fit(); }},
+        {"replace with a part of itself", [](auto &h, auto &f) { h.replace(1, 2, h.view()); f.replace(1, 2, f.view()); }},
+        {"longer assign after fit", [](auto &h, auto &f) { h.fit(); h = "0123456789012345678901"; f = "0123456789012345678901"; }},
+        {"edit through the span", [](auto &h, auto &f) { h.fit(); h.span().truncate(4); f.span().truncate(4); }},
+        {"edit through the data", [](auto &h, auto &f) { h.fit(); h.data()[1] = 'X'; f.data()[1] = 'X'; }},
+        {"clear", [](auto &h, auto &f) { h.clear(); f.clear(); }},
+        {"empty assign", [](auto &h, auto &f) { h = ""; f = ""; }},
+    };
+    for (const auto &e : edits) {
+        e.edit(held, fixed);
+        EXPECT_EQ(held.view(), fixed.view()) << e.what;
+        EXPECT_LE(held.size(), 20u) << e.what;
+    }
+    HeldText<20> copy(held = "copied");
+    EXPECT_EQ(copy.view(), "copied");
+    HeldText<20> moved(std::move(copy));
+    EXPECT_EQ(moved.view(), "copied");
+}
+
 }  // namespace
 }  // namespace vantrix
