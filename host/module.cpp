@@ -23,12 +23,6 @@ const T *lookup(GlobalFunc *global, const char *name, int mode = GFUSE_TRANSIENT
 
 ExprInstance *asInstance(LWInstance inst) { return static_cast<ExprInstance *>(inst); }
 
-void destroyTexture(ModuleState &state, LWTextureID texture) {
-    if (!state.host.global) return;
-    const auto *tex = lookup<LWTextureFuncs>(state.host.global, LWTEXTUREFUNCS_GLOBAL);
-    if (tex && tex->destroy) tex->destroy(texture);
-}
-
 // ---- The motion handler's entries ----------------------------------------------------------
 
 template <InstanceKind kind>
@@ -178,7 +172,7 @@ int bindHandlerServices(int version, GlobalFunc *global, Binding binding) {
     }
     host.channelInfo = lookup<LWChannelInfo>(global, LWCHANNELINFO_GLOBAL);
     host.envelopeFuncs = lookup<LWEnvelopeFuncs>(global, LWENVELOPEFUNCS_GLOBAL);
-    state.textureHooks.destroyTexture = destroyTexture;
+    bindTextureHooks(state);
 
     readOptions(state, global);
 

@@ -84,6 +84,11 @@ void morphEvaluate(ModuleState &state, ExprInstance &inst, LWDisplacementAccess 
 unsigned int morphFlags(const ExprInstance &inst);
 const char *describeMorph();
 
+// ---- Textures ------------------------------------------------------------------------------
+
+// Points the texture list's hooks at the host's "Texture Functions" (destroy, evaluate).
+void bindTextureHooks(ModuleState &state);
+
 // ---- Layout commands ----------------------------------------------------------------------
 
 // Each returns the status the host receives; messages go through "Info Messages".

@@ -60,7 +60,10 @@ void copy(LWTextureID to, LWTextureID from) {
         TextureServices *s = services();
         Texture *t = s ? s->live(to) : nullptr;
         const Texture *f = s ? s->live(from) : nullptr;
-        if (t && f && t != f) t->body = f->body;
+        if (t && f && t != f) {
+            t->body = f->body;
+            t->pattern = f->pattern;
+        }
         return 0;
     });
 }
@@ -92,6 +95,7 @@ LWError loadBlock(LWTextureID id, const LWLoadState *ls) {
             if (!text.empty() && text.front() == '{') ++depth;
             if (text == "}" && --depth == 0) {
                 t->body = std::move(body);
+                t->pattern = parseProceduralTexture(t->body);
                 return nullptr;
             }
             body.push_back(line);
@@ -121,16 +125,39 @@ LWError saveBlock(LWTextureID id, const LWSaveState *ss) {
 void load(LWTextureID id, const LWLoadState *ls) { loadBlock(id, ls); }
 void save(LWTextureID id, const LWSaveState *ss) { saveBlock(id, ss); }
 
-// Contexts of gradient parameters, layers and evaluation are not offered: there is nothing to
-// evaluate (a texture is its stored block), every spot yields 0 and no layer exists.
+// Contexts of gradient parameters and layers are not offered: a texture is its stored block,
+// evaluated as the procedural pattern the block describes, at the spot's world position.
 LWTxtrContextID contextCreate(LWTxtrParamFuncs) { return nullptr; }
 void contextDestroy(LWTxtrContextID) {}
 void contextAddParam(LWTxtrContextID, LWTxtrParamDesc) {}
-void newtime(LWTextureID, LWTime, LWFrame) {}
+void newtime(LWTextureID id, LWTime t, LWFrame) {
+    guarded(0, [&] {
+        TextureServices *s = services();
+        if (Texture *tex = s ? s->live(id) : nullptr) tex->time = t;
+        return 0;
+    });
+}
 void cleanup(LWTextureID) {}
-double evaluate(LWTextureID, LWMicropolID, double *rv) {
-    if (rv) rv[0] = rv[1] = rv[2] = 0.0;
-    return 0.0;
+// A value (scalar, percent, displacement) texture returns its value and gives it in all three
+// of rv; a colour or vector texture gives its colour in rv and returns the colour's mean.
+double evaluate(LWTextureID id, LWMicropolID mp, double *rv) {
+    return guarded(0.0, [&] {
+        double colour[3] = {0, 0, 0};
+        double value = 0;
+        TextureServices *s = services();
+        const Texture *t = s ? s->live(id) : nullptr;
+        if (t && mp) {
+            if (t->returnType == TRT_COLOR || t->returnType == TRT_VECTOR) {
+                textureColor(t->pattern, mp->wPos, t->time, colour);
+                value = (colour[0] + colour[1] + colour[2]) / 3.0;
+            } else {
+                value = textureValue(t->pattern, mp->wPos, t->time);
+                colour[0] = colour[1] = colour[2] = value;
+            }
+        }
+        if (rv) std::copy(colour, colour + 3, rv);
+        return value;
+    });
 }
 void setEnvGroup(LWTextureID, LWChanGroupID) {}
 LWTLayerID noLayer(LWTextureID) { return nullptr; }

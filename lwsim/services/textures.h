@@ -5,6 +5,7 @@
 #pragma once
 
 #include "lwhost/textures.h"
+#include "lwsim/services/procedural_texture.h"
 
 #include <memory>
 #include <string>
@@ -18,6 +19,8 @@ struct Texture {
     int returnType = TRT_SCALAR;
     std::string name;
     std::vector<std::string> body;  // the lines between "{ Texture" and its "}"
+    ProceduralTexture pattern;      // what the body describes; read again when the body changes
+    double time = 0;                // of the last newtime
 };
 
 class TextureServices {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "functions/point_functions.h"
+#include "lwsim/services/textures.h"
 #include "item_fixture.h"
 #include "point_fixture.h"
 
@@ -86,6 +87,56 @@ TEST_F(PointFunctions, AMissingTextureIsReportedOnceAndTheTextFails) {
     const std::vector<std::string> shown = errors();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].find("Missing Texture Marble for TEX() function"), std::string::npos) << shown[0];
+}
+
+// A texture of the module's list, made through the host's texture services from block lines.
+void addTexture(VantrixSession &vx, const char *name, int returnType, int listType, std::vector<std::string> body) {
+    lwsim::TextureServices *services = lwsim::TextureServices::of(vx.host());
+    ASSERT_NE(services, nullptr);
+    lwsim::Texture *t = services->create(returnType, name);
+    t->body = std::move(body);
+    t->pattern = lwsim::parseProceduralTexture(t->body);
+    SharedTexture shared;
+    shared.name = name;
+    shared.type = listType;
+    shared.texture = lwsim::TextureServices::idOf(t);
+    moduleState().textures.push_back(shared);
+}
+
+TEST_F(PointFunctions, TexturesGiveTheirValueOrColourAtThePosition) {
+    // A value gradient along X from 0 at x = 0 to 10 at x = 1; a colour checkerboard of unit
+    // cells between red and blue.
+    addTexture(vx, "Ramp", TRT_SCALAR, 3, {"Pattern Gradient", "Values 0 10", "Axis 0", "Range 0 1"});
+    addTexture(vx, "Checks", TRT_COLOR, 1, {"Pattern Checkerboard", "Colors 1 0 0 0 0 1", "Size 1 1 1"});
+    struct Case {
+        const char *text;
+        double expected;
+    };
+    const Case cases[] = {
+        {"TEX(Ramp,0.25,0,0)", 2.5},
+        {"TEXR(Ramp,0.25,0,0)", 2.5},           // a value texture: every variant is its value
+        {"TEXB(Ramp,2,0,0)", 10.0},             // clamped beyond the end
+        {"TEX(Checks,0.5,0.5,0.5)", 1.0 / 3},   // red: the mean of the colour
+        {"TEXR(Checks,0.5,0.5,0.5)", 1.0},
+        {"TEXB(Checks,1.5,0.5,0.5)", 1.0},      // the next cell is blue
+        {"TEXG(Checks,1.5,0.5,0.5)", 0.0},
+        {"TEX(Ramp,t,0,0)", 5.0},               // the position computed at the time (frame 15: t = 0.5)
+    };
+    for (const Case &c : cases) {
+        lwsim::Item *item = vx.scene().addNull(std::string("Tex ") + c.text);
+        attach(*item, {std::string("X=") + c.text});
+        EXPECT_NEAR(vx.motionAt(*item, 15).position[0], c.expected, 1e-9) << c.text;
+    }
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(PointFunctions, ATextureMadeAfterTheMessageIsFoundWhenTheTextCompilesAgain) {
+    lwsim::HandlerAttachment *h = attach(*mover, {"X=TEX(Later,x,y,z)+1"});
+    at(0);
+    ASSERT_EQ(errors().size(), 1u);
+    addTexture(vx, "Later", TRT_SCALAR, 3, {"Values 4 4"});
+    freeSlots(instance(h));  // a recompile, as after an edit
+    EXPECT_NEAR(at(1)[0], 5.0, 1e-9);
 }
 
 TEST_F(PointFunctions, TheMorphFamilyParsesWithItsOperationAndMessages) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "lwsim/services/textures.h"
 #include "point_fixture.h"
 #include "vantrix_session.h"
 
@@ -103,6 +104,37 @@ TEST_F(Morph, MissingTargetsAndEffectorsLeaveThePointsAndSayWhy) {
         ASSERT_EQ(shown.size(), 1u) << c.special;  // once only
         EXPECT_NE(shown[0].find(c.message), std::string::npos) << shown[0];
         base->displacementHandlers().clear();
+    }
+}
+
+TEST_F(Morph, TexturesDisplaceAnAxisOrBlendTowardsTheTarget) {
+    // A value gradient along X: 0 at x = 0, 1 at x = 3.
+    lwsim::TextureServices *services = lwsim::TextureServices::of(vx.host());
+    ASSERT_NE(services, nullptr);
+    auto list = [&] {
+        lwsim::Texture *ramp = services->create(TRT_SCALAR, "Ramp");
+        ramp->body = {"Pattern Gradient", "Values 0 1", "Axis 0", "Range 0 3"};
+        ramp->pattern = lwsim::parseProceduralTexture(ramp->body);
+        SharedTexture shared;
+        shared.name = "Ramp";
+        shared.texture = lwsim::TextureServices::idOf(ramp);
+        moduleState().textures.push_back(shared);
+    };
+    struct Case {
+        const char *special;
+        std::vector<lwsim::Vec3> expected;
+    };
+    const std::vector<Case> cases = {
+        // Y becomes the texture's value times the strength.
+        {"TXDISPY(Ramp,2)", {{0, 0, 0}, {1, 2.0 / 3, 0}, {2, 4.0 / 3, 0}, {3, 2, 0}}},
+        // The point blends towards the target by the texture's value (g = x / 3).
+        {"&TXMORPH(Target,Ramp,1)", {{0, 0, 0}, {1, 2.0 / 3, 4.0 / 3}, {2, 4.0 / 3, 8.0 / 3}, {3, 2, 4}}},
+    };
+    for (const Case &c : cases) {
+        list();
+        morph({std::string("SPECIAL=") + c.special});
+        expectPoints(points(), c.expected, c.special);
+        base->displacementHandlers().clear();  // the last instance takes the texture list (and texture) with it
     }
 }
 
