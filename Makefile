@@ -58,7 +58,8 @@ fuzz: setup
 	@for f in $(FUZZ_BUILD)/bin/fuzz_*; do \
 	  name=$$(basename $$f); corpus=fuzz/corpus/$${name#fuzz_}; mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
 	  echo "== $$name ($(FUZZ_SECONDS)s)"; \
-	  "$$f" -max_total_time=$(FUZZ_SECONDS) -timeout=10 $(FUZZ_BUILD)/corpus/$$name $$( [ -d $$corpus ] && echo $$corpus ) \
+	  extra="$$( [ -f fuzz/dict/$${name#fuzz_}.dict ] && echo -dict=fuzz/dict/$${name#fuzz_}.dict ) $$(cat fuzz/dict/$${name#fuzz_}.flags 2>/dev/null)"; \
+	  "$$f" -max_total_time=$(FUZZ_SECONDS) -timeout=10 $$extra $(FUZZ_BUILD)/corpus/$$name $$( [ -d $$corpus ] && echo $$corpus ) \
 	    >$(FUZZ_BUILD)/$$name.log 2>&1 || { tail -40 $(FUZZ_BUILD)/$$name.log; exit 1; }; \
 	  tail -1 $(FUZZ_BUILD)/$$name.log; done
 

@@ -165,6 +165,8 @@ int evaluateArgument(ModuleState &state, ExprInstance &inst, const CallSlot &slo
                      double &value);
 
 // The time argument args[arg]: ctx.time when the slot's timeIsT is set, else evaluateArgument.
+// A time that is not finite fails with kTimeNotFinite (once-only rule).
+inline constexpr const char *kTimeNotFinite = "Error, time is not a finite number - %s";
 int slotTime(ModuleState &state, ExprInstance &inst, const CallSlot &slot, int arg, const EvalContext &ctx,
              double &time);
 

@@ -1,6 +1,7 @@
 // The parser of the family-parser contract, and the helpers that every family parser and
 // evaluator shares.
 #include <charconv>
+#include <cmath>
 #include <string>
 
 #include "engine/compiler.h"
@@ -97,11 +98,19 @@ int evaluateArgument(ModuleState &state, ExprInstance &inst, const CallSlot &slo
 
 int slotTime(ModuleState &state, ExprInstance &inst, const CallSlot &slot, int arg, const EvalContext &ctx,
              double &time) {
-    if (slot.timeIsT) {
-        time = ctx.time;
-        return 1;
+    if (slot.timeIsT) time = ctx.time;
+    else if (!evaluateArgument(state, inst, slot, arg, ctx, time)) return 0;
+    // 0/0 or 1/0 names no moment: no item is sampled there, the call fails.
+    if (!std::isfinite(time)) {
+        if (state.reportErrors) {
+            std::string message(kTimeNotFinite);
+            message.replace(message.find("%s"), 2, arg >= 0 && arg < kMaxCallArgs ? slot.args[arg].view() : "");
+            showError(state, inst, nullptr, message.c_str());
+        }
+        return 0;
     }
-    return evaluateArgument(state, inst, slot, arg, ctx, time);
+    state.nested.readAt(time);
+    return 1;
 }
 
 int parseGeneric(ModuleState &state, ExprInstance &inst, TextSpan text, const ParserRow &row, int context) {

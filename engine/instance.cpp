@@ -81,6 +81,7 @@ int initialise(ModuleState &state, ExprInstance &inst, LWItemID hostItem, bool f
     inst.evalPP = 0;
     inst.exwc = 0;
     inst.rotContinuity = 0;
+    inst.frozen = 0;  // a copied or reset instance evaluates again
     if (full) {
         inst.disabled = 0;
         inst.useDegrees = 0;

@@ -12,6 +12,7 @@
 #include "engine/family.h"
 #include "engine/host_services.h"
 #include "engine/name_cache.h"
+#include "engine/nested_evaluations.h"
 #include "engine/shared_lists.h"
 
 namespace vantrix {
@@ -67,10 +68,12 @@ struct ModuleState {
     int reportErrors = 1;   // once-only rule: an error is shown only while set; showing clears it
     int enabled = 1;        // the Layout commands switch evaluation of every instance
     int interactive = 0;    // no cached value is reused while set
+    int freezeRunning = 0;  // a freeze run is baking keys: interfaces do not open
     ModuleOptions options;
     int compileDepth = 0;   // nesting of compileText; 0 between compile passes
     int evaluateDepth = 0;  // nesting of evaluateText through time arguments
     TimeOverride timeOverride;
+    NestedEvaluations nested;  // the work of the top-level evaluation in progress
     NameCache nameCache;
     CopyBuffer copyBuffer;
 
@@ -78,6 +81,9 @@ struct ModuleState {
     std::vector<SliderPanel> sliders;
     std::vector<SharedTexture> textures;
     TextureHooks textureHooks;
+
+    // The freeze tool's samples: grown when a longer capture needs more, kept between runs.
+    std::vector<double> freezeSamples;
 
     LookBackCache lookBackCache;
     std::unique_ptr<NoiseTables> noiseTables;  // made and filled on the first noise call

@@ -169,7 +169,10 @@ template <std::size_t N>
                                     const EvalContext &ctx, double &result) {
     const TextScan scan = scanText(compiled.c_str(), N);
     if (!scan.substitutes) {
-        if (state.evaluateDepth >= kMaxEvaluateDepth) return false;
+        if (state.evaluateDepth >= kMaxEvaluateDepth) {
+            state.nested.guardAnswered();
+            return false;
+        }
         result = expressEvaluate(inst, compiled.c_str(), ctx.x, ctx.y, ctx.z, ctx.time);
         return true;
     }
@@ -194,7 +197,10 @@ double expressEvaluate(const ExprInstance &inst, const char *text, double x, dou
 
 int evaluateText(ModuleState &state, ExprInstance &inst, TextSpan text, const EvalContext &ctx) {
     DepthGuard depth(state.evaluateDepth, kMaxEvaluateDepth);
-    if (!depth.ok()) return 0;
+    if (!depth.ok()) {
+        state.nested.guardAnswered();
+        return 0;
+    }
     if (!tokenPass(inst, text, ctx)) return 0;
     return placeholderPass(state, inst, text, ctx) ? 1 : 0;
 }

@@ -1,5 +1,7 @@
 #include "engine/sampling.h"
 
+#include <cmath>
+
 #include "engine/instance.h"
 #include "engine/module_state.h"
 #include "functions/vector3.h"
@@ -45,6 +47,9 @@ void sampleParam(ModuleState &state, const ExprInstance &inst, LWItemID item, LW
     out[0] = out[1] = out[2] = 0.0;
     const LWItemInfo *info = inst.host.itemInfo;
     if (!item || !info || !info->param) return;
+    // No host is asked about a time that is not one (the caller has reported it).
+    if (!std::isfinite(time)) return;
+    state.nested.readAt(time);
     state.timeOverride.item = item;
     state.timeOverride.time = time;
     info->param(item, code, time, out);

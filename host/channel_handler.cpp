@@ -28,7 +28,7 @@ struct InteractiveScope {
 }  // namespace
 
 void evaluateChannel(ModuleState &state, ExprInstance &inst, const LWChannelAccess *access) {
-    if (!access || !state.enabled || inst.disabled) return;
+    if (!access || !state.enabled || inst.disabled || inst.frozen) return;
     refreshSceneInfo(inst);
     inst.lastTime = access->time;
     const auto channel = reinterpret_cast<LWItemID>(access->chan);

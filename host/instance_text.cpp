@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/call_slot.h"
+#include "engine/errors.h"
 #include "host/vantrix.h"
 
 namespace vantrix {
@@ -23,6 +24,7 @@ constexpr const char *kEnvelopeMissingField = "Vantrix: Error in plugin-in data.
 constexpr const char *kEnvelopeNodeError = "Unable to allocate memory for envelope node";
 constexpr const char *kTextureNodeError = "Unable to allocate memory for texture node";
 constexpr const char *kTextureCreateError = "Unable to create texture";
+constexpr const char *kTextCut = "Error, expression too long - %s is cut at %d characters";
 
 constexpr int kFormatVersion = 2;
 // A reader that never reports its end is cut off here.
@@ -138,7 +140,7 @@ std::string_view recordText(const char *buf) {
 }
 
 enum class Field { Version, Id, LinkId, Exwc, Special, Channel, Variable, Limit, Mode, Disabled, UseDegrees,
-                   AfterIK, RotContinuity, Comment, EvalPP, Envelope, Texture, End };
+                   AfterIK, RotContinuity, Comment, EvalPP, Frozen, Envelope, Texture, End };
 
 struct KeyRow {
     std::string key;
@@ -163,6 +165,7 @@ const std::vector<KeyRow> &keyRows() {
         for (int k = 0; k < kCommentCount; ++k)
             r.push_back({"COMMENT" + std::to_string(k + 1) + "=", Field::Comment, k});
         r.push_back({"EVALPP=", Field::EvalPP, 0});
+        r.push_back({"Frozen=", Field::Frozen, 0});
         r.push_back({"VtxEnv=", Field::Envelope, 0});
         r.push_back({"VtxTex=", Field::Texture, 0});
         r.push_back({"EndofData", Field::End, 0});
@@ -276,6 +279,19 @@ const char *readTextureBlock(ModuleState &state, ExprInstance &inst, std::string
     return nullptr;
 }
 
+// An expression longer than its text holds is evaluated cut, which is never what was written:
+// the user is told (once-only rule) which text and where.
+void reportCut(ModuleState &state, const ExprInstance &inst, std::string_view key, std::string_view value,
+               std::size_t capacity, bool recordFull) {
+    if (value.size() <= capacity && !recordFull) return;
+    if (!state.reportErrors) return;
+    std::string name(key);
+    if (!name.empty() && name.back() == '=') name.pop_back();
+    char message[200];
+    std::snprintf(message, sizeof message, kTextCut, name.c_str(), static_cast<int>(capacity));
+    showError(state, inst, nullptr, message);
+}
+
 // Blocks written before the format had a version carried the special functions in the X
 // and H texts. Each one moved joins the special text, so none is lost.
 void upgradeUnversioned(ExprInstance &inst) {
@@ -305,7 +321,7 @@ void upgradeUnversioned(ExprInstance &inst) {
 
 const char *saveInstance(ModuleState &state, ExprInstance &inst, const LWSaveState *ss) {
     if (!ss || !ss->write) return nullptr;
-    const GlobalFunc *global = inst.host.global ? inst.host.global : state.host.global;
+    GlobalFunc *global = inst.host.global ? inst.host.global : state.host.global;
     const auto *env = global ? static_cast<const LWEnvelopeFuncs *>(global(LWENVELOPEFUNCS_GLOBAL, GFUSE_TRANSIENT))
                              : nullptr;
     const auto *tex = global ? static_cast<const LWTextureFuncs *>(global(LWTEXTUREFUNCS_GLOBAL, GFUSE_TRANSIENT))
@@ -330,6 +346,8 @@ const char *saveInstance(ModuleState &state, ExprInstance &inst, const LWSaveSta
     for (int k = 0; k < kCommentCount; ++k)
         w.keyText(("COMMENT" + std::to_string(k + 1)).c_str(), inst.comments[k].view());
     w.keyInt("EVALPP", inst.evalPP);
+    // Only a frozen instance writes its mark, so every other block stays as it always was.
+    if (inst.frozen) w.keyInt("Frozen", inst.frozen);
     if (inst.profScriptBlock)
         for (int k = 0; k < kProfScriptLines; ++k)
             w.keyText(("ProfScript" + std::to_string(k)).c_str(), inst.profScriptBlock->lines[k].view());
@@ -372,6 +390,8 @@ const char *loadInstance(ModuleState &state, ExprInstance &inst, const LWLoadSta
     for (long count = 0; count < kMaxRecords && !error; ++count) {
         if (!readRecord(ls, buf, capacity)) break;
         const std::string_view record = recordText(buf);
+        // A text record that fills the buffer may have gone on in the file.
+        const bool full = ls->ioMode != LWIO_BINARY && std::strlen(buf) >= static_cast<std::size_t>(capacity);
 
         if (startsWithNoCase(record, "ProfScript")) {
             allocProfScript(inst);
@@ -401,9 +421,18 @@ const char *loadInstance(ModuleState &state, ExprInstance &inst, const LWLoadSta
             break;
         case Field::LinkId: inst.linkId = readInt(value); break;
         case Field::Exwc: inst.exwc = readInt(value); break;
-        case Field::Special: inst.specialText = value; break;
-        case Field::Channel: inst.channelText[row->index] = value; break;
-        case Field::Variable: inst.variableText[row->index] = value; break;
+        case Field::Special:
+            inst.specialText = value;
+            reportCut(state, inst, row->key, value, SpecialText::kCapacity, full);
+            break;
+        case Field::Channel:
+            inst.channelText[row->index] = value;
+            reportCut(state, inst, row->key, value, ExprText::kCapacity, full);
+            break;
+        case Field::Variable:
+            inst.variableText[row->index] = value;
+            reportCut(state, inst, row->key, value, ExprText::kCapacity, full);
+            break;
         case Field::Limit: inst.limits[row->index] = readReal(value); break;
         case Field::Mode: inst.mode = readInt(value); break;
         case Field::Disabled: inst.disabled = readInt(value); break;
@@ -416,6 +445,7 @@ const char *loadInstance(ModuleState &state, ExprInstance &inst, const LWLoadSta
             inst.evalPP = inst.fileVersion == 1 ? translateEvalPP(stored) : stored;
             break;
         }
+        case Field::Frozen: inst.frozen = readInt(value) ? 1 : 0; break;
         case Field::Envelope: error = readEnvelopeBlock(state, inst, value, ls); break;
         case Field::Texture: error = readTextureBlock(state, inst, value, ls); break;
         case Field::End: end = true; break;

@@ -7,6 +7,7 @@
 #include "engine/call_slot.h"
 #include "host/vantrix.h"
 #include "lwhost/platform.h"
+#include "scenetools/freeze.h"
 
 namespace vantrix {
 
@@ -276,8 +277,17 @@ int genericEntry(int, GlobalFunc *global, void *, void *) noexcept {
     }
 }
 
-// Servers of the module, in the order the host lists them. The commands of the freeze tool and
-// the scene tools join this table as they are built.
+int freezeEntry(int version, GlobalFunc *global, void *local, void *) noexcept {
+    try {
+        return runFreezeCommand(moduleState(), version, global, local);
+    } catch (...) {
+        moduleState().freezeRunning = 0;
+        return AFUNC_BADLOCAL;
+    }
+}
+
+// Servers of the module, in the order the host lists them. The commands of the scene tools
+// join this table as they are built.
 ServerTagInfo gVantrixTags[] = {
     {"Vantrix", SRVTAG_USERNAME | LANGID_USENGLISH},
     {nullptr, 0},
@@ -297,6 +307,7 @@ ServerRecord gServers[] = {
     {LWCHANNEL_ICLASS, "Vtx_Channeler", interfaceEntry, gChannelerTags},
     {LWLAYOUTGENERIC_CLASS, "*VTX:Enable_Vantrix", genericEntry<enableVantrix>, nullptr},
     {LWLAYOUTGENERIC_CLASS, "*VTX:Disable_Vantrix", genericEntry<disableVantrix>, nullptr},
+    {LWLAYOUTGENERIC_CLASS, "*VTX:Freeze_Vtx_Motion", freezeEntry, nullptr},
     {LWLAYOUTGENERIC_CLASS, "*VTX:Restart_Vtx_Errors", genericEntry<restartErrors>, nullptr},
     {LWLAYOUTGENERIC_CLASS, "*VTX:Make_Vtx_Interactive", genericEntry<makeInteractive>, nullptr},
     {LWLAYOUTGENERIC_CLASS, "*VTX:Make_Vtx_Not_Interactive", genericEntry<makeNotInteractive>, nullptr},
@@ -360,10 +371,11 @@ void prepareInterface(ModuleState &state, ExprInstance &inst) {
 LWError openEditor(LWInstance) noexcept { return nullptr; }
 
 int activateInterface(int, GlobalFunc *, void *local, void *) {
+    ModuleState &state = moduleState();
+    if (state.freezeRunning) return AFUNC_OK;  // no editor while keys are being baked
     auto *ui = static_cast<LWInterface *>(local);
     if (!ui || !ui->inst) return AFUNC_BADLOCAL;
     auto *inst = static_cast<ExprInstance *>(ui->inst);
-    ModuleState &state = moduleState();
     bool known = false;
     for (ExprInstance *i = state.instances; i && !known; i = i->next) known = i == inst;
     if (!known) return AFUNC_BADLOCAL;

@@ -1,5 +1,7 @@
 // The item motion handler: the channel expressions of an instance replace the item's
 // position, rotation and scaling at each evaluated time.
+#include <cstring>
+
 #include "engine/call_slot.h"
 #include "engine/compiler.h"
 #include "engine/pipeline.h"
@@ -34,6 +36,17 @@ struct DepthScope {
     int &depth_;
 };
 
+// Ends the nested evaluation begun for the instance however the handler returns; the values
+// are kept only when the evaluation ran to its end.
+struct EvaluationScope {
+    explicit EvaluationScope(NestedEvaluations &nested) : nested_(nested) {}
+    ~EvaluationScope() { nested_.end(values); }
+    EvaluationScope(const EvaluationScope &) = delete;
+    EvaluationScope &operator=(const EvaluationScope &) = delete;
+    NestedEvaluations &nested_;
+    const double *values = nullptr;
+};
+
 }  // namespace
 
 void evaluateMotion(ModuleState &state, ExprInstance &inst, const LWItemMotionAccess *access) {
@@ -44,7 +57,7 @@ void evaluateMotion(ModuleState &state, ExprInstance &inst, const LWItemMotionAc
     // Slider panels of the scene tools would be brought up to date here when this instance
     // heads the list; no slider panel exists yet.
 
-    if (!state.enabled || inst.disabled) return;
+    if (!state.enabled || inst.disabled || inst.frozen) return;
     if (access->item != inst.itemId) {
         freeSlots(inst);  // references resolved for the old item must go with it
         inst.itemId = access->item;
@@ -59,6 +72,19 @@ void evaluateMotion(ModuleState &state, ExprInstance &inst, const LWItemMotionAc
         return;
     }
 
+    double kept[kChannelCount];
+    switch (state.nested.begin(state, inst, time, kept)) {
+    case NestedEvaluations::Start::Kept:
+        // What evaluating again would have left behind.
+        inst.lastTime = time;
+        std::memcpy(inst.channelValues, kept, sizeof kept);
+        setMotion(access, inst);
+        return;
+    case NestedEvaluations::Start::Refused: return;  // the item keeps its own motion
+    case NestedEvaluations::Start::Evaluate: break;
+    }
+    EvaluationScope scope(state.nested);
+
     HostAdapterState &adapter = adapterState();
     DepthScope depth(adapter.motionDepth);
     inst.lastTime = time;
@@ -71,6 +97,7 @@ void evaluateMotion(ModuleState &state, ExprInstance &inst, const LWItemMotionAc
 
     evaluateInstance(state, inst, access->frame, time, inst.hostValues[CH_X], inst.hostValues[CH_Y],
                      inst.hostValues[CH_Z]);
+    scope.values = inst.channelValues;
     setMotion(access, inst);
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/file_write.h"
 #include "host/vantrix.h"
 #include "lwhost/platform.h"
 #include "platform/files.h"
@@ -49,13 +50,7 @@ std::string currentFormat(const ModuleOptions &options) {
 }
 
 void writeAtomically(const std::string &path, const std::string &text) {
-    const std::string temp = path + ".tmp" + std::to_string(lwplatform::processId());
-    std::FILE *f = std::fopen(temp.c_str(), "w");
-    if (!f) return;
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    const bool flushed = std::fflush(f) == 0 && lwplatform::syncToDisk(fileno(f)) == 0;
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !flushed || !closed || lwplatform::replaceFile(temp, path) != 0) std::remove(temp.c_str());
+    lwcommon::writeFile(path, text);  // a file that cannot be written is left as it was
 }
 
 }  // namespace

@@ -116,17 +116,18 @@ void Envelope::copyKeys(const Key *keys, size_t n) {
 
 uint32_t Envelope::addKey(double time, double value, int shape) {
     ++revision_;
-    for (auto &k : keys_)
-        if (std::fabs(k.time - time) <= kKeyTimeTolerance) {
-            k.value = value;
-            return k.serial;
+    // Keys are sorted by time: a key within the tolerance is next to where the new one goes.
+    auto at = std::upper_bound(keys_.begin(), keys_.end(), time, [](double t, const Key &x) { return t < x.time; });
+    for (auto near = at == keys_.begin() ? at : at - 1; near != keys_.end() && near <= at; ++near)
+        if (std::fabs(near->time - time) <= kKeyTimeTolerance) {
+            near->value = value;
+            return near->serial;
         }
     Key k;
     k.time = time;
     k.value = value;
     k.shape = shape;
     k.serial = nextSerial_++;
-    auto at = std::upper_bound(keys_.begin(), keys_.end(), time, [](double t, const Key &x) { return t < x.time; });
     keys_.insert(at, k);
     return k.serial;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cmath>
 
 namespace lwsim {
 
@@ -17,6 +18,10 @@ bool anyEnabled(const std::vector<std::unique_ptr<HandlerAttachment>> &handlers)
         if (h->enabled) return true;
     return false;
 }
+
+// Times compare as the same moment also when neither is a number: a handler asked at 0/0 that
+// asks again at 0/0 is the same evaluation, not a new one each time.
+bool sameTime(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
 // Pops the evaluation mark however the handlers return.
 template <class Stack>
@@ -54,7 +59,7 @@ struct Scene::MotionContext {
 
 const Scene::ActiveEvaluation *Scene::active(const Item *item, const Channel *channel, double t) const {
     for (const auto &a : active_)
-        if (a.item == item && a.channel == channel && a.time == t) return &a;
+        if (a.item == item && a.channel == channel && sameTime(a.time, t)) return &a;
     return nullptr;
 }
 
@@ -222,7 +227,7 @@ void Scene::motionGetParam(LWItemParam param, LWTime t, LWDVector out) {
         return;
     }
     // At the evaluated time the item is what the handlers made of it so far.
-    Vec3 v = t == ctx->time ? ctx->scene->paramWith(ctx->item, param, t, &ctx->working)
+    Vec3 v = sameTime(t, ctx->time) ? ctx->scene->paramWith(ctx->item, param, t, &ctx->working)
                             : ctx->scene->param(ctx->item, param, t);
     out[0] = v[0];
     out[1] = v[1];

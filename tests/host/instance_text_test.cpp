@@ -344,5 +344,39 @@ TEST_F(InstanceText, TextureWithoutTextureServiceIsReported) {
     destroy(moduleState(), inst);
 }
 
+// A text longer than its capacity is cut when read; the user is told once (once-only rule)
+// which text was cut and where, and the texts that fit say nothing.
+TEST_F(InstanceText, ATextLongerThanItsCapacityIsReportedOnceAsCut) {
+    struct Case {
+        Lines lines;
+        std::vector<std::string> shown;
+    };
+    const std::string sum = [] {
+        std::string t = "1";
+        while (t.size() < 10000) t += "+1";
+        return t;
+    }();
+    const Case cases[] = {
+        {{"VER=2", "X=" + sum, "Y=" + sum, "SPECIAL=" + sum, "EndofData"},
+         {"error: Ball | Error, expression too long - X is cut at 602 characters"}},
+        {{"VER=2", "BV=" + std::string(700, '1'), "EndofData"},
+         {"error: Ball | Error, expression too long - BV is cut at 602 characters"}},
+        {{"VER=2", "SPECIAL=" + std::string(1100, '1'), "EndofData"},
+         {"error: Ball | Error, expression too long - SPECIAL is cut at 1023 characters"}},
+        {{"VER=2", "X=" + std::string(602, '1'), "SPECIAL=" + std::string(1023, '1'), "EndofData"}, {}},
+    };
+    for (const Case &c : cases) {
+        VantrixSession session;
+        lwsim::Item *ball = session.scene().addNull("Ball");
+        moduleState().reportErrors = 1;
+        ASSERT_NE(session.attach(*ball, c.lines), nullptr);
+        std::vector<std::string> errors;
+        for (const std::string &m : session.messages())
+            if (m.rfind("error:", 0) == 0) errors.push_back(m);
+        EXPECT_EQ(errors, c.shown) << c.lines[1].substr(0, 12);
+    }
+    moduleState().reportErrors = 1;
+}
+
 }  // namespace
 }  // namespace vantrix::test

@@ -25,6 +25,7 @@ TEST(Module, DescriptorAndServerTable) {
         {"ChannelInterface", "Vtx_Channeler"},
         {"LayoutGeneric", "*VTX:Enable_Vantrix"},
         {"LayoutGeneric", "*VTX:Disable_Vantrix"},
+        {"LayoutGeneric", "*VTX:Freeze_Vtx_Motion"},
         {"LayoutGeneric", "*VTX:Restart_Vtx_Errors"},
         {"LayoutGeneric", "*VTX:Make_Vtx_Interactive"},
         {"LayoutGeneric", "*VTX:Make_Vtx_Not_Interactive"},

@@ -1,4 +1,5 @@
-// Writes a file whole or not at all: a temporary file in the same folder, renamed into place.
+// Writes a file whole or not at all: a temporary file in the same folder, renamed into place;
+// a FIFO or device is written straight into, a link's file is replaced (common/file_write.h).
 #pragma once
 
 #include <cstdio>

@@ -5,7 +5,14 @@
 #include "lwsim/formats/lws/lws_text.h"
 #include "lwsim/formats/lws/settings_rows.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -90,7 +97,8 @@ public:
         // The first line's end is the file's; a last line without one gets it.
         const size_t nl = bytes->find('\n');
         crlf_ = nl != std::string::npos && nl > 0 && (*bytes)[nl - 1] == '\r';
-        if (!bytes->empty() && bytes->back() != '\n') *bytes += crlf_ ? "\r\n" : "\n";
+        unterminated_ = !bytes->empty() && bytes->back() != '\n';
+        if (unterminated_) *bytes += crlf_ ? "\r\n" : "\n";
         bytes_ = bytes;
         sl_ = new SceneLines;
         scene_.setFileData(std::unique_ptr<FileData>(sl_));
@@ -127,6 +135,14 @@ private:
     void warn(const std::string &what, int line) {
         warnings_.push_back(fileName_ + ":" + std::to_string(line) + ": " + what);
     }
+    // What the file promised and did not deliver: a warning, and kept apart for callers that
+    // refuse a scene cut short.
+    void warnCut(const std::string &what, int line) {
+        warn(what, line);
+        truncated_.push_back(warnings_.back());
+    }
+    void endMotion();
+    void checkEnvelope(const Envelope &env, long long channel, int line);
     std::string quoted() const {
         std::string_view t = trim(line_);
         std::string s(t.substr(0, 80));
@@ -178,6 +194,15 @@ private:
     FileBytes bytes_;
     SceneLines *sl_ = nullptr;
     bool crlf_ = false;
+    bool unterminated_ = false;  // the last line had no line end
+    int unknownLine_ = 0;        // the last line kept as one the reader does not know
+    int startLine_ = 0;          // the last line that began an item
+    // The motion block being read: its item's lines, its "NumChannels" line and count, and the
+    // channels that followed.
+    ItemLines *motionLines_ = nullptr;
+    int motionLine_ = 0;
+    long long channelsDeclared_ = 0, channelsRead_ = 0;
+    std::vector<std::string> truncated_;
     size_t items_ = 0;
     size_t pos_ = 0;
     uint32_t lineBegin_ = 0, lineEnd_ = 0;
@@ -260,6 +285,13 @@ ReadResult Reader::run() {
         ok = line(word, rest);
     }
     if (ok && depth_ > 0) ok = fail("the file ends inside the block opened at line " + std::to_string(depthLine_), depthLine_);
+    if (ok) endMotion();
+    if (ok && unterminated_ && unknownLine_ == lineNo_)
+        warnCut("the file ends inside the line " + quoted() + ", which is not a scene line: the file may be cut short",
+                lineNo_);
+    else if (ok && unterminated_ && startLine_ == lineNo_)
+        warnCut("the file ends inside the line " + quoted() + ", the first of an item: the file may be cut short",
+                lineNo_);
     sl_->settings = scene_.settings();
     if (ok) {
         resolveLinks();
@@ -280,6 +312,7 @@ ReadResult Reader::run() {
     result.error = error_;
     result.errorLine = errorLine_;
     result.warnings = std::move(warnings_);
+    result.truncated = std::move(truncated_);
     return result;
 }
 
@@ -317,6 +350,7 @@ bool Reader::line(std::string_view word, std::string_view rest) {
         lines_ = objectLines_;
     }
     if (item_ && kw == Keyword::SceneEnd) {
+        endMotion();
         item_ = nullptr;
         lines_ = nullptr;
         object_ = nullptr;
@@ -352,6 +386,8 @@ bool Reader::line(std::string_view word, std::string_view rest) {
         depthLine_ = lineNo_;
     } else if (t == "}") {
         return fail("\"}\" without its opening line");
+    } else if (kw == Keyword::Other) {
+        unknownLine_ = lineNo_;
     }
     raw();
     return true;
@@ -371,6 +407,8 @@ bool Reader::startItem(std::string_view word, std::string_view rest) {
     };
     Item *item = nullptr;
     uint32_t id = 0;
+    endMotion();
+    startLine_ = lineNo_;
     if (++items_ > options_.maxItems) return fail("more than " + std::to_string(options_.maxItems) + " items in one scene");
     if (word == "LoadObjectLayer" || word == "LoadObject") {
         int layer = 1;
@@ -465,6 +503,11 @@ bool Reader::motionBlock(std::string_view rest) {
             if (!parseInt(r, n) || n < 0 || n > 1000) return fail("malformed channel count " + quoted());
             lines_->channelCount = int(n);
             add(Role::MotionHeader, begin, lineEnd_);
+            endMotion();
+            motionLines_ = lines_;
+            motionLine_ = lineNo_;
+            channelsDeclared_ = n;
+            channelsRead_ = 0;
             return true;
         }
         pos_ = savePos;
@@ -627,8 +670,36 @@ bool Reader::channel(std::string_view rest) {
         Envelope &env = item_->motionChannel(int(k)).envelope();
         parser.applyTo(env);
         segs[firstSegment].revision = env.revision();
+        checkEnvelope(env, k, first);
     }
+    if (item_ && lines_ == motionLines_) ++channelsRead_;
     return true;
+}
+
+void Reader::endMotion() {
+    if (motionLines_ && channelsRead_ < channelsDeclared_)
+        warnCut("the motion declares " + std::to_string(channelsDeclared_) + " channels (\"NumChannels\") but " +
+                    std::to_string(channelsRead_) + " follow: the file may be cut short",
+                motionLine_);
+    motionLines_ = nullptr;
+    channelsDeclared_ = channelsRead_ = 0;
+}
+
+// Keys of finite values can still give values no number holds (1e308 and -1e308 a frame apart):
+// the curve is sampled through each span and a value that overflows is reported.
+void Reader::checkEnvelope(const Envelope &env, long long channel, int line) {
+    const std::vector<Key> &keys = env.keys();
+    bool overflows = false;
+    for (size_t i = 0; i < keys.size() && !overflows; ++i) {
+        overflows = !std::isfinite(env.evaluate(keys[i].time));
+        if (i + 1 < keys.size())
+            for (double u : {0.25, 0.5, 0.75})
+                overflows |= !std::isfinite(env.evaluate(keys[i].time + u * (keys[i + 1].time - keys[i].time)));
+    }
+    if (overflows)
+        warn("the envelope of \"Channel " + std::to_string(channel) +
+                 "\" has values too large for a number between its keys; they evaluate to infinity or NaN",
+             line);
 }
 
 bool Reader::plugin(std::string_view rest, int channel, Item *owner) {
@@ -887,35 +958,55 @@ ReadResult readSceneText(Scene &scene, std::string_view text, const std::string 
     return readOwned(scene, std::string(text), fileName, options);
 }
 
+namespace {
+
+ReadResult readFailure(const std::string &what) {
+    ReadResult r;
+    r.error = what;
+    return r;
+}
+
+}  // namespace
+
 ReadResult readScene(Scene &scene, const std::string &path, const ReadOptions &options) {
-    std::ifstream in(path, std::ios::binary);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return readFailure(path + ": cannot read the file (" + std::strerror(errno) + ")");
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return readFailure(path + ": is a folder, not a scene file");
+    }
+    // A regular file is read at its size; a pipe or a device (/dev/stdin) as a stream, both
+    // only up to the limit.
     std::string text;
-    if (in) {
-        in.seekg(0, std::ios::end);
-        const std::streamoff size = in.tellg();
-        in.seekg(0, std::ios::beg);
-        if (size >= 0 && size_t(size) < kMaxFileSize) {
-            text.resize(size_t(size));
-            in.read(text.data(), size);
-            text.resize(size_t(in.gcount()));
-        } else if (size >= 0) {
-            ReadResult r;
-            r.error = path + ":1: the file is too large for a scene";
+    if (S_ISREG(st.st_mode)) {
+        if (size_t(st.st_size) >= kMaxFileSize) {
+            ::close(fd);
+            ReadResult r = readFailure(path + ":1: the file is too large for a scene");
             r.errorLine = 1;
             return r;
         }
+        text.reserve(size_t(st.st_size));
     }
-    if (!in && !in.eof()) {
-        ReadResult r;
-        r.error = path + ": cannot read the file";
-        return r;
+    char chunk[65536];
+    while (true) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const std::string why = std::strerror(errno);
+            ::close(fd);
+            return readFailure(path + ": cannot read the file (" + why + ")");
+        }
+        if (n == 0) break;
+        if (text.size() + size_t(n) >= kMaxFileSize) {
+            ::close(fd);
+            ReadResult r = readFailure(path + ":1: the file is too large for a scene");
+            r.errorLine = 1;
+            return r;
+        }
+        text.append(chunk, size_t(n));
     }
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        ReadResult r;
-        r.error = path + ": is a folder, not a scene file";
-        return r;
-    }
+    ::close(fd);
     return readOwned(scene, std::move(text), path, options);
 }
 

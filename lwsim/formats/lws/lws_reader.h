@@ -73,6 +73,9 @@ struct ReadResult {
     std::string error;
     int errorLine = 0;
     std::vector<std::string> warnings;  // "<file>:<line>: <what>", in order
+    // Those of the warnings that say the file promised more than it holds (a motion with fewer
+    // channels than it declares, a last line cut inside a keyword): the file may be cut short.
+    std::vector<std::string> truncated;
     explicit operator bool() const { return ok; }
 };
 

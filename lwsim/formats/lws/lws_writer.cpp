@@ -1,5 +1,8 @@
 #include "lwsim/formats/lws/lws_writer.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "lwsim/formats/images/atomic_file.h"
 #include "lwsim/formats/lws/block_state.h"
 #include "lwsim/formats/lws/envelope_text.h"
@@ -708,10 +711,11 @@ WriteResult writeScene(const Scene &scene, const std::string &path) {
     WriteResult r;
     // Written as it is made, a piece at a time, into the temporary file.
     auto failure = images::writeFileAtomically(path, [&](std::FILE *f, std::string &why) {
+        errno = 0;
         Writer w(scene, &r.warnings, f);
         w.run();
         if (!w.flush()) {
-            why = "cannot write the file";
+            why = errno ? std::strerror(errno) : "cannot write the file";
             return false;
         }
         return true;

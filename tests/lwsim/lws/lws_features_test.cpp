@@ -787,7 +787,11 @@ TEST(Files, MissingObjectFilesAreWarnedAndReadingGoesOn) {
     const auto r = read(s, kIdScene, o);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(asked, 1);
-    ASSERT_EQ(r.warnings.size(), 1u);
+    // The fixture's object declares nine channels and gives one: that is said apart.
+    ASSERT_EQ(r.warnings.size(), 2u);
+    ASSERT_EQ(r.truncated.size(), 1u);
+    EXPECT_EQ(r.warnings[1], r.truncated[0]);
+    EXPECT_NE(r.truncated[0].find("fixture.lws:11:"), std::string::npos) << r.truncated[0];
     EXPECT_NE(r.warnings[0].find("fixture.lws:8:"), std::string::npos) << r.warnings[0];
     EXPECT_NE(r.warnings[0].find("Objects/arm.lwo"), std::string::npos) << r.warnings[0];
     EXPECT_EQ(s.lights().size(), 1u);

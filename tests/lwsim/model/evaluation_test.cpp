@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace lwsim {
 namespace {
 
@@ -106,6 +108,26 @@ TEST_F(Evaluation, ReadingItselfAtEarlierTimesIsBoundedByTheDepthGuard) {
     a->motionHandlers().push_back(motionHandler(followOther, &fa));
     // Each level adds one; the level at the depth limit is keyed (no key: 0).
     EXPECT_EQ(scene.param(a, LWIP_POSITION, 10.0)[0], double(Scene::kMaxEvaluationDepth));
+}
+
+// A handler that reads its own values at the time it is asked for, when that time is no
+// number: one evaluation per question, as for any other time.
+void readOwnValuesThrice(LWInstance inst, const LWItemMotionAccess *a) {
+    ++static_cast<Fake *>(inst)->calls;
+    double p[3];
+    for (LWItemParam code : {LWIP_POSITION, LWIP_ROTATION, LWIP_SCALING}) a->getParam(code, a->time, p);
+    a->getParam(LWIP_POSITION, a->time, p);
+    p[0] += 1.0;
+    a->setParam(LWIP_POSITION, p);
+}
+
+TEST_F(Evaluation, ATimeThatIsNoNumberIsEvaluatedOnce) {
+    a->motionHandlers().push_back(motionHandler(readOwnValuesThrice, &fa));
+    for (double t : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        fa.calls = 0;
+        scene.param(a, LWIP_POSITION, t);
+        EXPECT_EQ(fa.calls, 1) << t;
+    }
 }
 
 TEST_F(Evaluation, WorldPositionUsesTheParentsHandledMotion) {
