@@ -1,6 +1,7 @@
 // The Layout commands: the module-wide switches, and the editor opened on the first
 // instance of a kind.
 #include "host/vantrix.h"
+#include "editor/editor.h"
 
 namespace vantrix {
 
@@ -24,6 +25,23 @@ int openFirstOfKind(ModuleState &state, InstanceKind kind, int missing) {
 }
 
 }  // namespace
+
+int checkExpressions(ModuleState &state, GlobalFunc *global) {
+    const auto *messages = global ? static_cast<const LWMessageFuncs *>(global(LWMESSAGEFUNCS_GLOBAL, GFUSE_TRANSIENT)) : nullptr;
+    int faults = 0;
+    for (ExprInstance *i = state.instances; i; i = i->next) {
+        refreshSceneInfo(*i);
+        const std::string why = editor::checkInstance(state, *i);
+        if (why.empty()) continue;
+        ++faults;
+        std::string item = editor::entryLabel(*i);
+        item.erase(0, item.find_first_not_of(' '));
+        item.erase(item.find_last_not_of(' ') + 1);
+        if (messages && messages->warning) messages->warning(("Vantrix: " + item).c_str(), why.c_str());
+    }
+    if (!faults) showInfo(global, "Vantrix: every expression passes the evaluator's syntax check", nullptr);
+    return AFUNC_OK;
+}
 
 int enableVantrix(ModuleState &state, GlobalFunc *global) {
     state.enabled = 1;

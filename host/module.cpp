@@ -6,6 +6,7 @@
 #include "functions/families.h"
 #include "engine/call_slot.h"
 #include "host/vantrix.h"
+#include "editor/editor.h"
 #include "lwhost/platform.h"
 #include "scenetools/freeze.h"
 
@@ -41,6 +42,7 @@ LWInstance instanceCreate(void *, void *context, LWError *err) noexcept {
 
 void motionDestroy(LWInstance inst) noexcept {
     try {
+        editor::forgetInstance(asInstance(inst));
         destroy(moduleState(), asInstance(inst));
     } catch (...) {
     }
@@ -316,6 +318,8 @@ ServerRecord gServers[] = {
     {LWLAYOUTGENERIC_CLASS, "*VTX:Global_Channl_Access", genericEntry<globalChannelAccess>, nullptr},
     {LWDISPLACEMENT_HCLASS, "Vantrix_Morph", morphHandlerEntry, gMorphTags},
     {LWDISPLACEMENT_ICLASS, "Vantrix_Morph", interfaceEntry, gMorphTags},
+    // Beyond the host's list: the evaluator's syntax check over every instance (lwsim play --check).
+    {LWLAYOUTGENERIC_CLASS, "*VTX:Check_Expressions", genericEntry<checkExpressions>, nullptr},
     {nullptr, nullptr, nullptr, nullptr},
 };
 
@@ -367,10 +371,10 @@ void prepareInterface(ModuleState &state, ExprInstance &inst) {
     }
 }
 
-// Opens the editor on the instance; until the editor is built the interface shows nothing.
-LWError openEditor(LWInstance) noexcept { return nullptr; }
+// The editor opened at the activation; the host's later options call has nothing left to do.
+LWError editorOpened(LWInstance) noexcept { return nullptr; }
 
-int activateInterface(int, GlobalFunc *, void *local, void *) {
+int activateInterface(int version, GlobalFunc *, void *local, void *) {
     ModuleState &state = moduleState();
     if (state.freezeRunning) return AFUNC_OK;  // no editor while keys are being baked
     auto *ui = static_cast<LWInterface *>(local);
@@ -379,17 +383,15 @@ int activateInterface(int, GlobalFunc *, void *local, void *) {
     bool known = false;
     for (ExprInstance *i = state.instances; i && !known; i = i->next) known = i == inst;
     if (!known) return AFUNC_BADLOCAL;
-    prepareInterface(state, *inst);
     ui->panel = nullptr;
-    ui->options = openEditor;
+    ui->options = editorOpened;
     ui->command = nullptr;
-    return AFUNC_OK;
+    return openInterface(state, *inst, version);
 }
 
-int openInterface(ModuleState &state, ExprInstance &inst) {
+int openInterface(ModuleState &state, ExprInstance &inst, int version) {
     prepareInterface(state, inst);
-    openEditor(&inst);
-    return AFUNC_OK;
+    return editor::openInterface(state, inst, version);
 }
 
 }  // namespace vantrix

@@ -100,8 +100,12 @@ int makeNotInteractive(ModuleState &state, GlobalFunc *global);
 int globalMotionAccess(ModuleState &state, GlobalFunc *global);
 int globalMorphAccess(ModuleState &state, GlobalFunc *global);
 int globalChannelAccess(ModuleState &state, GlobalFunc *global);
+// Runs the evaluator's syntax check over every instance's remaining arithmetic and warns, per
+// instance, where a text would give 0 (the editor's check, for the whole scene).
+int checkExpressions(ModuleState &state, GlobalFunc *global);
 // Brings `inst` to the head of the list with the interface's bookkeeping and opens the editor.
-int openInterface(ModuleState &state, ExprInstance &inst);
+// The Layout commands open it as the host's interface version 3 does.
+int openInterface(ModuleState &state, ExprInstance &inst, int version = 3);
 
 }  // namespace vantrix
 

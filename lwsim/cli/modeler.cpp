@@ -30,7 +30,7 @@ void printOptions(std::FILE *out) {
                  "  --command NAME     the CommandSequence server to run\n"
                  "  --list             print the object's layers, surfaces and vertex maps and stop\n"
                  "  --argument TEXT    the command's argument (default: none)\n"
-                 "  --answers FILE     the scripted user's actions: set, press, ok, cancel, answer, file\n"
+                 "  --answers FILE     the scripted user's actions: set, press, key, ok, cancel, answer,\n                     file\n"
                  "  --yes              answer yes (or OK) to every question the answers do not answer,\n"
                  "                     such as whether to overwrite a file\n"
                  "  --select WHICH     polygon selection: all, none, surface:NAME, layer:N or polygon\n"

@@ -8,6 +8,7 @@
 #include "lwsim/cli/scene_options.h"
 #include "lwsim/cli/subcommands.h"
 #include "lwsim/layout/layout_session.h"
+#include "lwhost/module.h"
 
 #include <cmath>
 #include <cstdio>
@@ -33,6 +34,7 @@ struct PlayOptions {
     std::string output = "-";
     bool world = false;
     bool points = false;
+    bool check = false;
 };
 
 void printOptions(std::FILE *out) {
@@ -53,6 +55,9 @@ void printOptions(std::FILE *out) {
                  "  --points           the points of each object's mesh instead of the channels, after its\n"
                  "                     displacement handlers moved them, in the object's own frame (table\n"
                  "                     or --csv: frame, item, point, x, y, z)\n"
+                 "  --check            first run every module's expression check (the LayoutGeneric\n"
+                 "                     servers named *:Check_Expressions): each says on stderr which\n"
+                 "                     text of which item its evaluator cannot parse, and where\n"
                  "  --plot FILE        also draw the curves, one panel per channel, sampled at every frame:\n"
                  "                     SVG or PNG by the file's extension (.svg, .png)\n"
                  "  -o, --output FILE  write the table there instead of standard output ('-')\n"
@@ -315,6 +320,8 @@ int playMain(const std::vector<std::string> &args) {
             o.world = true;
         } else if (a == "--points") {
             o.points = true;
+        } else if (a == "--check") {
+            o.check = true;
         } else if (a == "--plot") {
             if (!value(o.plot)) break;
             if (!plotFormatOf(o.plot)) {
@@ -355,6 +362,14 @@ int playMain(const std::vector<std::string> &args) {
     } else if (!selectItems(scene, o.items, items, why)) {
         std::fprintf(stderr, "lwsim play: %s: %s\n", o.common.scene.c_str(), why.c_str());
         return kExitBadInput;
+    }
+
+    if (o.check) {
+        for (const Server *server : session->host().modules().ofClass(LWLAYOUTGENERIC_CLASS)) {
+            if (!server->name.ends_with(":Check_Expressions")) continue;
+            std::string error;
+            if (session->runGeneric(server->name, nullptr, error) < 0) std::fprintf(stderr, "lwsim play: %s\n", error.c_str());
+        }
     }
 
     DependencyRecorder recorder(false);

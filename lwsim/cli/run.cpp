@@ -6,6 +6,8 @@
 #include "lwsim/cli/subcommands.h"
 #include "lwsim/commands/layout_commands.h"
 #include "lwsim/layout/layout_session.h"
+#include "lwsim/cli/item_selection.h"
+#include "lwsim/ui/ui_services.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -18,7 +20,8 @@
 
 namespace {
 
-constexpr const char *kUsage = "SCENE [--command TEXT]... [--generic NAME] [--answers FILE] -o OUT.lws [options]";
+constexpr const char *kUsage =
+    "SCENE [--command TEXT]... [--generic NAME | --interface ITEM] [--answers FILE] -o OUT.lws [options]";
 
 void printOptions(std::FILE *out) {
     std::fprintf(out,
@@ -27,7 +30,14 @@ void printOptions(std::FILE *out) {
                  "server NAME (e.g. Bonewright) and saves the resulting scene to OUT.lws.\n\n"
                  "options:\n"
                  "  --command TEXT     a Layout command (\"SelectItem 10000000\"); may be repeated\n"
-                 "  --generic NAME     the LayoutGeneric server to run after the commands\n"
+                 "  --generic NAME     the LayoutGeneric server to run after the commands (a panel it\n"
+                 "                     leaves open is driven by the answers, then closed)\n"
+                 "  --interface ITEM   open the interface of ITEM's first handler that has one (motion,\n"
+                 "                     then displacement, then its channels' handlers; ITEM.CHANNEL\n"
+                 "                     names a channel of the item), let the answers drive its panel,\n"
+                 "                     then close the panel as the user would\n"
+                 "  --panel-snapshots DIR  a PNG picture of a panel each time one opens and after\n"
+                 "                     each scripted action on it, numbered in order (DIR is made)\n"
                  "  -o, --output FILE  where the scene is saved (required; may be SCENE itself; '-':\n"
                  "                     standard output); object paths are written as they were read\n"
                  "  --log              print the whole event log (every command issued) to stdout\n"
@@ -40,7 +50,7 @@ void printOptions(std::FILE *out) {
 struct Arguments {
     std::string scene;
     std::vector<std::string> commands;
-    std::optional<std::string> generic, answers, output, modules, content;
+    std::optional<std::string> generic, interface, answers, output, modules, content, snapshots;
     bool log = false;
     bool yes = false;
 };
@@ -52,7 +62,7 @@ std::optional<Arguments> parse(const std::vector<std::string> &args, std::string
         std::optional<std::string> Arguments::*field;
     };
     static const Option kOptions[] = {
-        {"--generic", &Arguments::generic}, {"--answers", &Arguments::answers}, {"--output", &Arguments::output},
+        {"--generic", &Arguments::generic}, {"--interface", &Arguments::interface}, {"--panel-snapshots", &Arguments::snapshots}, {"--answers", &Arguments::answers}, {"--output", &Arguments::output},
         {"-o", &Arguments::output},         {"--modules", &Arguments::modules},   {"--content", &Arguments::content},
     };
     Arguments a;
@@ -90,11 +100,60 @@ std::optional<Arguments> parse(const std::vector<std::string> &args, std::string
     if (a.scene.empty()) return error = "no scene given", std::nullopt;
     if (!a.output || a.output->empty()) return error = "-o OUT.lws is required", std::nullopt;
     if (a.generic && a.generic->empty()) return error = "--generic needs a server name", std::nullopt;
-    if (!a.generic && a.commands.empty()) return error = "nothing to run: give --generic NAME or --command TEXT", std::nullopt;
+    if (a.interface && a.interface->empty()) return error = "--interface needs an item", std::nullopt;
+    if (a.generic && a.interface) return error = "--generic and --interface both given: run one at a time", std::nullopt;
+    if (!a.generic && !a.interface && a.commands.empty())
+        return error = "nothing to run: give --generic NAME, --interface ITEM or --command TEXT", std::nullopt;
     if (a.log && *a.output == "-") return error = "--log and -o - both write to standard output", std::nullopt;
     return a;
 }
 
+
+// The handler whose interface --interface opens: ITEM's first motion handler, then its first
+// displacement handler, then the first handler of its channels; ITEM.CHANNEL names a channel.
+lwsim::HandlerAttachment *firstChannelHandler(const lwsim::ChannelGroup &group, const std::string &channel) {
+    for (const auto &c : group.channels())
+        if ((channel.empty() || c->name() == channel) && !c->handlers().empty()) return c->handlers().front().get();
+    for (const auto &g : group.groups())
+        if (auto *h = firstChannelHandler(*g, channel)) return h;
+    return nullptr;
+}
+
+lwsim::HandlerAttachment *interfaceHandler(lwsim::Scene &scene, const std::string &text, std::string &error) {
+    std::vector<lwsim::Item *> items;
+    std::string channel;
+    if (!lwsim::cli::selectItems(scene, {text}, items, error)) {
+        // ITEM.CHANNEL: the item is the shortest name before a dot that names one (channel names
+        // hold dots of their own: "Position.Y").
+        const std::string whole = error;
+        bool found = false;
+        for (size_t dot = text.find('.'); dot != std::string::npos && !found; dot = text.find('.', dot + 1))
+            if (lwsim::cli::selectItems(scene, {text.substr(0, dot)}, items, error)) {
+                channel = text.substr(dot + 1);
+                found = true;
+            }
+        if (!found) {
+            error = whole;
+            return nullptr;
+        }
+    }
+    for (lwsim::Item *item : items) {
+        if (channel.empty() && !item->motionHandlers().empty()) return item->motionHandlers().front().get();
+        if (channel.empty() && !item->displacementHandlers().empty()) return item->displacementHandlers().front().get();
+        if (auto *h = firstChannelHandler(item->channels(), channel)) return h;
+    }
+    error = "\"" + text + "\" has no handler" + (channel.empty() ? std::string() : " on its channel \"" + channel + "\"");
+    return nullptr;
+}
+
+// The answers act on the non-modal panels left open; then the user closes what is still open,
+// the last opened first.
+void driveOpenPanels(lwsim::Host &host) {
+    lwsim::UiServices *ui = lwsim::UiServices::of(host);
+    if (!ui) return;
+    ui->runScriptOnOpenPanels();
+    for (int guard = 0; guard < 1000 && !ui->openPanels().empty(); ++guard) ui->close(*ui->openPanels().back(), true);
+}
 
 bool isMessage(lwsim::EventKind k) {
     return k == lwsim::EventKind::Info || k == lwsim::EventKind::Error || k == lwsim::EventKind::Warning ||
@@ -139,6 +198,9 @@ int runMain(const std::vector<std::string> &args) {
     });
     session.loadModules(a.modules ? *a.modules : lwsim::LayoutSession::programFolder());
     session.setContentDir(a.content.value_or(""));
+    // The content folder is also what "Directory Info" answers for "Content" (the expression
+    // library lives under it).
+    if (a.content) host.setDirectory("Content", std::filesystem::absolute(*a.content, ec).string());
 
     lwsim::SceneError sceneError;
     if (!session.loadScene(a.scene, sceneError)) {
@@ -152,6 +214,14 @@ int runMain(const std::vector<std::string> &args) {
         }
     }
     host.user().setYesToQuestions(a.yes);
+    if (a.snapshots) {
+        std::filesystem::create_directories(*a.snapshots, ec);
+        if (!std::filesystem::is_directory(*a.snapshots, ec)) {
+            std::fprintf(stderr, "lwsim run: %s: cannot make the snapshot folder\n", a.snapshots->c_str());
+            return lwsim::cli::kExitBadInput;
+        }
+        if (lwsim::UiServices *ui = lwsim::UiServices::of(host)) ui->setSnapshotFolder(*a.snapshots);
+    }
 
     lwsim::commands::LayoutCommands commands(host, session.scene());
     for (const std::string &text : a.commands)
@@ -169,6 +239,22 @@ int runMain(const std::vector<std::string> &args) {
             std::fprintf(stderr, "lwsim run: %s did not run (activation status %d)\n", a.generic->c_str(), status);
             return lwsim::cli::kExitFailed;
         }
+        // A command that opens a non-modal panel (the vantrix editor) is driven like --interface.
+        driveOpenPanels(host);
+    }
+
+    if (a.interface) {
+        lwsim::HandlerAttachment *handler = interfaceHandler(session.scene(), *a.interface, error);
+        if (!handler) {
+            std::fprintf(stderr, "lwsim run: %s\n", error.c_str());
+            return lwsim::cli::kExitBadInput;
+        }
+        const int status = session.openInterface(*handler, error);
+        if (status != AFUNC_OK) {
+            std::fprintf(stderr, "lwsim run: %s\n", error.c_str());
+            return lwsim::cli::kExitFailed;
+        }
+        driveOpenPanels(host);
     }
 
     if (!session.saveScene(*a.output, error)) {

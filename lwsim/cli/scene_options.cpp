@@ -28,9 +28,9 @@ bool sameFolder(const std::string &a, const std::string &b) {
 
 const char *const kSceneOptionsHelp =
     "  --modules DIR      where the modules (*.p) are (default: beside lwsim)\n"
-    "  --content DIR      the content folder relative object paths are taken in (default: the\n"
+    "  --content DIR      the content folder relative object paths are taken in, and what\n                     \"Directory Info\" gives for \"Content\" in lwsim run (default: the\n"
     "                     scene's folder)\n"
-    "  --answers FILE     the scripted user's actions: set, press, ok, cancel, answer, file\n"
+    "  --answers FILE     the scripted user's actions: set, press, key, ok, cancel, answer,\n                     file\n"
     "  --yes              answer yes (or OK) to every question the answers do not answer, such\n"
     "                     as whether to overwrite a file\n";
 

@@ -318,6 +318,41 @@ int LayoutSession::runGeneric(const std::string &serverName, LWLayoutGeneric *ge
     return status;
 }
 
+int LayoutSession::openInterface(HandlerAttachment &handler, std::string &error) {
+    struct Row {
+        HandlerClass handlerClass;
+        const char *interfaceClass;
+    };
+    static const Row kRows[] = {{HandlerClass::ItemMotion, LWITEMMOTION_ICLASS},
+                                {HandlerClass::Channel, LWCHANNEL_ICLASS},
+                                {HandlerClass::Displacement, LWDISPLACEMENT_ICLASS}};
+    const char *cls = nullptr;
+    for (const Row &r : kRows)
+        if (r.handlerClass == handler.handlerClass()) cls = r.interfaceClass;
+    const Server *server = cls ? host_.modules().find(cls, handler.serverName()) : nullptr;
+    if (!server) {
+        error = "\"" + handler.serverName() + "\" has no " + (cls ? cls : "interface") + " server";
+        return -1;
+    }
+    // The host's interface record names the instance; interfaces that refuse the current version
+    // are offered the older ones. Then the host asks for the server's own panel, as Layout does
+    // when the user opens the interface.
+    LWInterface ui{};
+    ui.inst = handler.instance();
+    const int status = host_.activateAnyVersion(*server, LWINTERFACE_VERSION, 1, &ui);
+    if (status != AFUNC_OK) {
+        error = handler.serverName() + ": the interface did not open (activation status " + std::to_string(status) + ")";
+        return status;
+    }
+    if (ui.options) {
+        if (const char *problem = ui.options(ui.inst)) {
+            error = handler.serverName() + ": " + problem;
+            return AFUNC_BADLOCAL;
+        }
+    }
+    return status;
+}
+
 void LayoutSession::setCurrentFrame(double frame) {
     scene_->interface().currentTime = scene_->timeOf(frame);
     if (SceneServices *s = SceneServices::of(host_)) s->interfaceInfo();

@@ -85,6 +85,12 @@ public:
     // is not loaded gives -1 and a message.
     int runGeneric(const std::string &serverName, LWLayoutGeneric *generic, std::string &error);
 
+    // Opens a handler instance's interface (the ItemMotionInterface, ChannelInterface or
+    // DisplacementInterface server of the handler's name), as double-clicking the handler in
+    // Layout does: activated with the instance as its local record. Returns the activation
+    // status; a handler without an interface server gives -1 and a message.
+    int openInterface(HandlerAttachment &handler, std::string &error);
+
     // Motion of an item at a frame (evaluated through its handlers), for play and tests.
     Motion motionAt(const Item &item, double frame);
     // The interface's current time follows the frame being evaluated.

@@ -20,8 +20,19 @@ std::string stemOf(const std::string &path) {
 Scene::Scene() = default;
 
 Scene::~Scene() {
-    // Items (and their handlers) before the groups and envelopes they may refer to.
+    // Handlers first, while every item and mesh they may hold on to is still there; then the
+    // items before the groups and envelopes they may refer to.
     interface_.selection.clear();
+    auto release = [](Item &item) {
+        item.motionHandlers().clear();
+        item.displacementHandlers().clear();
+        for (int i = 0; i < kMotionChannels; ++i) item.motionChannel(i).handlers().clear();
+    };
+    for (auto *list : {&objects_, &lights_, &cameras_})
+        for (const auto &item : *list) {
+            for (const auto &bone : item->bones()) release(*bone);
+            release(*item);
+        }
     cameras_.clear();
     lights_.clear();
     objects_.clear();

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "lwhost/panels.h"
+
 namespace lwsim {
 
 namespace {
@@ -21,7 +23,20 @@ constexpr Verb kVerbs[] = {
     {"set", UserAction::Kind::Set, true},       {"press", UserAction::Kind::Press, true},
     {"ok", UserAction::Kind::Ok, false},        {"cancel", UserAction::Kind::Cancel, false},
     {"answer", UserAction::Kind::Answer, true}, {"file", UserAction::Kind::File, true},
+    {"key", UserAction::Kind::Key, true},
 };
+
+// A key by its name, or a single character; 0 for neither.
+int keyCode(std::string_view name) {
+    struct Named {
+        std::string_view name;
+        int code;
+    };
+    static constexpr Named kNamed[] = {{"up", LWKEY_UP}, {"down", LWKEY_DOWN}, {"left", LWKEY_LEFT}, {"right", LWKEY_RIGHT}};
+    for (const auto &k : kNamed)
+        if (k.name == name) return k.code;
+    return name.size() == 1 ? static_cast<unsigned char>(name[0]) : 0;
+}
 
 }  // namespace
 
@@ -50,6 +65,10 @@ std::optional<ParseError> ScriptedUser::load(std::string_view text) {
             if (eq == std::string_view::npos) return ParseError{lineNo, "set needs LABEL = VALUE"};
             action.label = std::string(trim(rest.substr(0, eq)));
             action.value = std::string(trim(rest.substr(eq + 1)));
+        } else if (verb->kind == UserAction::Kind::Key) {
+            action.value = std::string(rest);
+            action.key = keyCode(rest);
+            if (!action.key) return ParseError{lineNo, "key needs up, down, left, right or one character"};
         } else if (verb->kind == UserAction::Kind::Press) {
             action.label = std::string(rest);
         } else {

@@ -7,6 +7,7 @@
 //   ok | cancel           close the open modal panel
 //   answer yes|no|ok|cancel|all    answer the next question
 //   file PATH             answer the next file request
+//   key KEY               type a key on the open panel: up, down, left, right or one character
 //
 // How the UI services (lwsim/ui) take these actions:
 //   LABEL is a control's label exactly as the panel shows it, or #N for the panel's N-th
@@ -46,10 +47,11 @@
 namespace lwsim {
 
 struct UserAction {
-    enum class Kind { Set, Press, Ok, Cancel, Answer, File };
+    enum class Kind { Set, Press, Ok, Cancel, Answer, File, Key };
     Kind kind;
     std::string label;  // control label (Set, Press)
-    std::string value;  // Set: value text; Answer: yes/no/...; File: path
+    std::string value;  // Set: value text; Answer: yes/no/...; File: path; Key: the key's name
+    int key = 0;        // Key: the character, or an LWKEY_* code
 };
 
 struct ParseError {

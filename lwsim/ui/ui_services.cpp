@@ -5,6 +5,9 @@
 #include "lwhost/scene.h"
 #include "lwsim/runtime/host.h"
 #include "lwsim/ui/records.h"
+#include "lwsim/ui/panel_snapshot.h"
+
+#include <cstdio>
 
 #include <algorithm>
 #include <map>
@@ -42,6 +45,7 @@ std::string actionText(const UserAction &a) {
         case UserAction::Kind::Cancel: return "cancel";
         case UserAction::Kind::Answer: return "answer " + a.value;
         case UserAction::Kind::File: return "file " + a.value;
+        case UserAction::Kind::Key: return "key " + a.value;
     }
     return "?";
 }
@@ -222,6 +226,7 @@ int UiServices::openModal(Panel &panel) {
     openOrder_.push_back(&panel);
     log().append({EventKind::PanelOpen, panel.title(), "modal", ""});
     draw(panel);
+    snapshot(panel);
     drive(panel, true);
     if (panel.open) close(panel, false);  // cannot happen; a modal open never returns open
     panel.modal = false;
@@ -236,6 +241,7 @@ void UiServices::openModeless(Panel &panel) {
     openOrder_.push_back(&panel);
     log().append({EventKind::PanelOpen, panel.title(), "", ""});
     draw(panel);
+    snapshot(panel);
 }
 
 void UiServices::drive(Panel &panel, bool modal) {
@@ -256,12 +262,19 @@ void UiServices::drive(Panel &panel, bool modal) {
         switch (next->kind) {
             case UserAction::Kind::Set: {
                 UserAction a = user().take();
-                set(panel, a.label, a.value);
+                if (set(panel, a.label, a.value) && panel.open) snapshot(panel);
                 break;
             }
             case UserAction::Kind::Press: {
                 UserAction a = user().take();
-                press(panel, a.label);
+                if (press(panel, a.label) && panel.open) snapshot(panel);
+                break;
+            }
+            case UserAction::Kind::Key: {
+                UserAction a = user().take();
+                log().append({EventKind::Note, panel.title(), "key " + a.value, ""});
+                sendKey(panel, a.key);
+                if (panel.open) snapshot(panel);
                 break;
             }
             case UserAction::Kind::Ok:
@@ -300,6 +313,30 @@ void UiServices::runScriptOnOpenPanels() {
         }
         if (user().pending() == before || user().empty()) return;
     }
+}
+
+void UiServices::snapshot(Panel &panel) {
+    constexpr int kMaxSnapshots = 9999;
+    if (snapshotFolder_.empty() || panel.destroyed || snapshots_ >= kMaxSnapshots) return;
+    draw(panel);
+    // The title in the file name, with only letters, digits and dashes.
+    std::string name;
+    for (char c : panel.title()) {
+        if (name.size() >= 40) break;
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (plain) name += c;
+        else if (!name.empty() && name.back() != '-') name += '-';
+    }
+    while (!name.empty() && name.back() == '-') name.pop_back();
+    char number[16];
+    std::snprintf(number, sizeof number, "%03d-", ++snapshots_);
+    const std::string path = snapshotFolder_ + "/" + number + (name.empty() ? "panel" : name) + ".png";
+    if (auto error = images::writePng(drawPanel(panel), path)) {
+        if (!snapshotFailed_) log().append({EventKind::Warning, panel.title(), "cannot write the panel picture " + path, *error});
+        snapshotFailed_ = true;
+        return;
+    }
+    log().append({EventKind::FileWritten, path, "", "", ""});
 }
 
 void installUiServices(Host &host) {

@@ -58,6 +58,13 @@ public:
     // The same for the open non-modal panels, latest first, until no action fits any of them.
     void runScriptOnOpenPanels();
 
+    // Pictures of the panels (PNG, see panel_snapshot.h) into `folder`: one each time a panel
+    // opens and after each scripted action on it, numbered in order ("003-Title.png").
+    // Empty: none. Failures to write are logged as warnings, once.
+    void setSnapshotFolder(std::string folder) { snapshotFolder_ = std::move(folder); }
+    // Writes the picture of the panel now (when a folder is set).
+    void snapshot(Panel &panel);
+
     // ---- For the C records ----
     Panel *createPanel(std::string title, bool form, void *userData);
     void destroyPanel(Panel &panel);  // deferred while host code runs on the panel
@@ -76,6 +83,9 @@ private:
     void erase(Panel &panel);
 
     Host *host_;
+    std::string snapshotFolder_;
+    int snapshots_ = 0;
+    bool snapshotFailed_ = false;
     std::vector<std::unique_ptr<Panel>> panels_;
     std::vector<Panel *> openOrder_;
     int modalDepth_ = 0;

@@ -33,7 +33,8 @@ TEST(Module, DescriptorAndServerTable) {
         {"LayoutGeneric", "*VTX:Global_Morph_Access"},
         {"LayoutGeneric", "*VTX:Global_Channl_Access"},
         {"DisplacementHandler", "Vantrix_Morph"},
-        {"DisplacementInterface", "Vantrix_Morph"}};
+        {"DisplacementInterface", "Vantrix_Morph"},
+        {"LayoutGeneric", "*VTX:Check_Expressions"}};  // beyond the host's list: lwsim play --check
     std::vector<std::pair<std::string, std::string>> got;
     for (const ServerRecord *s = _mod_descrip.serverDefs; s->className; ++s) {
         EXPECT_NE(s->activate, nullptr) << s->name;
@@ -130,10 +131,12 @@ TEST(InterfaceActivation, LinksAndParentsAreRecomputed) {
 
     const lwsim::Server *server = vx.host().modules().find(LWITEMMOTION_ICLASS, "Vantrix");
     ASSERT_NE(server, nullptr);
+    // The editor takes interface version 3 only; the host then offers the older version.
     LWInterface ui{&c, nullptr, nullptr, nullptr};
-    EXPECT_EQ(vx.host().activate(*server, 4, &ui), AFUNC_OK);
+    EXPECT_EQ(vx.host().activate(*server, 4, &ui), AFUNC_BADVERSION);
+    EXPECT_EQ(vx.host().activate(*server, 3, &ui), AFUNC_OK);
     EXPECT_EQ(ui.inst, &c);
-    EXPECT_EQ(ui.panel, nullptr);          // the module's own editor, opened through options
+    EXPECT_EQ(ui.panel, nullptr);          // the module's own editor, opened at the activation
     ASSERT_NE(ui.options, nullptr);
     EXPECT_EQ(ui.options(ui.inst), nullptr);
     EXPECT_EQ(moduleState().instances, &c);

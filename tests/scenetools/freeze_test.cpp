@@ -365,7 +365,7 @@ TEST_F(Freeze, InterfacesDoNotOpenWhileAFreezeRuns) {
     EXPECT_EQ(activateInterface(4, nullptr, &ui, nullptr), AFUNC_OK);
     EXPECT_NE(moduleState().instances, &inst);
     moduleState().freezeRunning = 0;
-    EXPECT_EQ(activateInterface(4, nullptr, &ui, nullptr), AFUNC_OK);
+    EXPECT_EQ(activateInterface(3, nullptr, &ui, nullptr), AFUNC_OK);  // the editor's interface version
     EXPECT_EQ(moduleState().instances, &inst);
 }
 
