@@ -5,10 +5,12 @@
 #include "ordinex/terminal.h"
 
 #include <atomic>
+#include <csignal>
 #include <io.h>
 #include <stdexcept>
 #include <windows.h>
 
+#include "ordinex/editor.h"
 #include "ordinex/textfile.h"
 
 namespace ordinex {
@@ -51,6 +53,7 @@ BOOL WINAPI onControl(DWORD) {
 
 LONG WINAPI onCrash(EXCEPTION_POINTERS *) {
     giveBack();
+    endEditorFor(SIGTERM);
     removePendingTempFile();
     return EXCEPTION_CONTINUE_SEARCH;
 }
@@ -87,6 +90,15 @@ CHAR_INFO consoleCell(const Cell &cell) {
 }
 
 }  // namespace
+
+std::unique_ptr<Console> openTerminalConsole(std::string &problem) {
+    DWORD mode = 0;
+    if (!GetConsoleMode(handleOf(0), &mode) || !GetConsoleMode(handleOf(1), &mode)) {
+        problem = "start me in a console (see docs/ordinex.md for scripted runs)";
+        return nullptr;
+    }
+    return std::make_unique<TerminalConsole>(0, 1);
+}
 
 TerminalConsole::TerminalConsole(int inFd, int outFd) : in_(inFd), out_(outFd) {
     HANDLE input = handleOf(inFd);
@@ -137,6 +149,22 @@ void TerminalConsole::draw(bool everything) {
 }
 
 void TerminalConsole::present() { draw(false); }
+
+// A press waiting in the input that readKey would return (not a release, not Shift alone).
+bool TerminalConsole::keyPending() {
+    if (g_console.repeatsLeft > 0) return true;
+    INPUT_RECORD records[64];
+    DWORD count = 0;
+    if (!PeekConsoleInputW(g_console.input, records, 64, &count)) return false;
+    for (DWORD i = 0; i < count; ++i) {
+        if (records[i].EventType != KEY_EVENT || !records[i].Event.KeyEvent.bKeyDown) continue;
+        const KEY_EVENT_RECORD &key = records[i].Event.KeyEvent;
+        if (key.uChar.UnicodeChar != 0) return true;
+        for (const VirtualKey &v : kVirtualKeys)
+            if (key.wVirtualKeyCode == v.code) return true;
+    }
+    return false;
+}
 
 Key TerminalConsole::readKey() {
     present();

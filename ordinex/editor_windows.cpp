@@ -2,8 +2,10 @@
 // program receives the list file as its one argument, whatever characters the names hold.
 #include "ordinex/editor.h"
 
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 #include <windows.h>
 
@@ -50,7 +52,23 @@ public:
     IgnoreInterrupts &operator=(const IgnoreInterrupts &) = delete;
 };
 
+// The editor that runs and the file it has open, for endEditorFor.
+std::atomic<HANDLE> g_editorProcess{nullptr};
+char g_editedFile[4096] = "";
+
 }  // namespace
+
+// Windows cannot ask a program to end as SIGTERM does: the editor gets 3 seconds to end by
+// itself (a console editor has seen the same Ctrl-C), then it is ended.
+void endEditorFor(int) noexcept {
+    const HANDLE editor = g_editorProcess.exchange(nullptr);
+    if (editor == nullptr) return;
+    if (WaitForSingleObject(editor, 3000) != WAIT_OBJECT_0) {
+        TerminateProcess(editor, 1);
+        WaitForSingleObject(editor, 3000);
+    }
+    if (g_editedFile[0] != '\0') DeleteFileA(g_editedFile);
+}
 
 bool isExecutableFile(const std::string &path) {
     if (path.empty() || !hasProgramExtension(path)) return false;
@@ -125,13 +143,21 @@ EditorRun runEditor(const std::string &editorPath, const std::string &fileArgume
     }
     run.started = true;
     CloseHandle(child.hThread);
+    const std::string edited = nativePath(joinPath(directory, fileArgument));
+    if (edited.size() < sizeof g_editedFile) std::memcpy(g_editedFile, edited.c_str(), edited.size() + 1);
+    g_editorProcess.store(child.hProcess);
     DWORD exitCode = 0;
-    if (WaitForSingleObject(child.hProcess, INFINITE) != WAIT_OBJECT_0 || !GetExitCodeProcess(child.hProcess, &exitCode)) {
-        run.problem = systemMessage(GetLastError());
-        CloseHandle(child.hProcess);
+    const bool waited = WaitForSingleObject(child.hProcess, INFINITE) == WAIT_OBJECT_0 &&
+                        GetExitCodeProcess(child.hProcess, &exitCode);
+    const DWORD waitError = GetLastError();
+    // endEditorFor may have taken the handle meanwhile; then it is left to it.
+    const bool mine = g_editorProcess.exchange(nullptr) != nullptr;
+    g_editedFile[0] = '\0';
+    if (mine) CloseHandle(child.hProcess);
+    if (!waited) {
+        run.problem = systemMessage(waitError);
         return run;
     }
-    CloseHandle(child.hProcess);
     run.ended = true;
     run.exitStatus = static_cast<int>(exitCode);
     return run;

@@ -11,8 +11,8 @@
 #include <exception>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "ordinex/config.h"
 #include "ordinex/process.h"
@@ -22,7 +22,6 @@
 #include "ordinex/run.h"
 #include "ordinex/scriptconsole.h"
 #include "ordinex/terminal.h"
-#include "ordinex/terminfo.h"
 #include "ordinex/textfile.h"
 
 namespace {
@@ -144,21 +143,12 @@ int main(int argc, char **argv) {
             ScriptConsole console(script == "-" ? std::cin : file, std::cout);
             return runOrdinex(console, setup);
         }
-        if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
-            std::fprintf(stderr, "ordinex: start me in a terminal (see docs/ordinex.md for scripted runs)\n");
+        const std::unique_ptr<Console> console = openTerminalConsole(problem);
+        if (!console) {
+            std::fprintf(stderr, "ordinex: %s\n", problem.c_str());
             return 2;
         }
-        const TerminalAbilities abilities =
-            readTerminalAbilities(std::getenv("TERM"), STDOUT_FILENO, localeIsUtf8());
-        if (!abilities.problem.empty()) {
-            std::fprintf(stderr,
-                         "ordinex: %s.\nUse a terminal that can (xterm, screen, tmux, linux), or run without one:\n"
-                         "ORDINEX_SCRIPT=FILE takes the keys and answers from FILE (see ordinex --help).\n",
-                         abilities.problem.c_str());
-            return 2;
-        }
-        TerminalConsole console(STDIN_FILENO, STDOUT_FILENO, abilities);
-        return runOrdinex(console, setup);
+        return runOrdinex(*console, setup);
     } catch (const std::exception &error) {
         // The console is gone by now, so the message lands on the terminal's own screen.
         std::fprintf(stderr, "ordinex: %s\n", error.what());

@@ -18,6 +18,7 @@
 #include "ordinex/scan.h"
 #include "ordinex/screens.h"
 #include "ordinex/textfile.h"
+#include "platform/files.h"
 
 namespace ordinex {
 
@@ -66,8 +67,8 @@ private:
 
     // The list file, unless the editor put something else (a folder) in its place.
     void removeListFile() {
-        struct stat st {};
-        if (::lstat(listPath_.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) ::unlink(listPath_.c_str());
+        const lwplatform::FileKind kind = lwplatform::entryKind(listPath_);
+        if (kind != lwplatform::FileKind::Missing && kind != lwplatform::FileKind::Folder) ::unlink(listPath_.c_str());
     }
 
     bool chooseEditor();

@@ -197,6 +197,21 @@ std::string renderScreen(const Screen &screen, const Screen *shown, const Termin
     return out;
 }
 
+std::unique_ptr<Console> openTerminalConsole(std::string &problem) {
+    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+        problem = "start me in a terminal (see docs/ordinex.md for scripted runs)";
+        return nullptr;
+    }
+    const TerminalAbilities abilities = readTerminalAbilities(std::getenv("TERM"), STDOUT_FILENO, localeIsUtf8());
+    if (!abilities.problem.empty()) {
+        problem = abilities.problem +
+                  ".\nUse a terminal that can (xterm, screen, tmux, linux), or run without one:\n"
+                  "ORDINEX_SCRIPT=FILE takes the keys and answers from FILE (see ordinex --help).";
+        return nullptr;
+    }
+    return std::make_unique<TerminalConsole>(STDIN_FILENO, STDOUT_FILENO, abilities);
+}
+
 TerminalConsole::TerminalConsole(int inFd, int outFd) : TerminalConsole(inFd, outFd, ansiAbilities()) {}
 
 TerminalConsole::TerminalConsole(int inFd, int outFd, const TerminalAbilities &abilities)

@@ -6,7 +6,9 @@
 // crash, and Ctrl-Z.
 #pragma once
 
+#include <memory>
 #include <optional>
+#include <string>
 
 #include "ordinex/console.h"
 #include "ordinex/terminfo.h"
@@ -43,6 +45,11 @@ private:
     std::optional<Screen> shown_;  // what the terminal shows, for drawing only what changed
     bool tooSmall_ = false;        // the window shows the line about its size
 };
+
+// The console of an interactive run on this program's standard input and output (a terminal
+// read through its terminfo entry; on Windows the console), or nullptr with `problem` set to
+// what the user is told: they are no terminal, or one that cannot show the screens.
+std::unique_ptr<Console> openTerminalConsole(std::string &problem);
 
 // The text that draws the rows of `screen` that differ from `shown` (all rows when `shown`
 // is empty), and places or hides the cursor, for a terminal of `abilities` (ANSI without).

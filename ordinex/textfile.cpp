@@ -3,8 +3,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/files.h"
@@ -77,29 +75,6 @@ void removePendingTempFile() noexcept {
 
 namespace {
 
-// The file a path ends at through its symbolic links (at most 40 of them, as the system
-// allows); a link whose file is missing gives that file's path.
-std::string followLinks(std::string path, int &err) {
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-        std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
-        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
-        if (n < 0) {
-            err = errno;
-            return path;
-        }
-        target.resize(static_cast<size_t>(n));
-        if (target.empty() || target[0] != '/') {
-            const size_t slash = path.rfind('/');
-            if (slash != std::string::npos) target = path.substr(0, slash + 1) + target;
-        }
-        path = target;
-    }
-    err = ELOOP;
-    return path;
-}
-
 // Writes all of `bytes` to `fd`; 0 or the error.
 int writeAll(int fd, std::string_view bytes) {
     size_t done = 0;
@@ -118,20 +93,21 @@ std::string writeFileAtomically(const std::string &requested, std::string_view b
     // Through a symbolic link the file it points to is replaced, in that file's folder, and
     // the link stays a link.
     int linkError = 0;
-    const std::string path = followLinks(requested, linkError);
+    const std::string path = lwplatform::resolveLinks(requested, linkError);
     if (linkError != 0) return describe(requested, linkError);
-    struct stat existing {};
-    const bool exists = ::stat(path.c_str(), &existing) == 0;
-    if (exists && (S_ISFIFO(existing.st_mode) || S_ISCHR(existing.st_mode))) {
+    const lwplatform::FileStatus existing = lwplatform::fileStatus(path);
+    const bool exists = existing.kind != lwplatform::FileKind::Missing;
+    if (existing.kind == lwplatform::FileKind::Stream) {
         // A pipe or a device takes the bytes as they come; there is nothing to replace.
-        const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        const int fd = lwplatform::openExistingForWriting(path);
         if (fd < 0) return describe(requested, errno);
         const int err = writeAll(fd, bytes);
         ::close(fd);
         return err == 0 ? std::string() : describe(requested, err);
     }
-    if (exists && !S_ISREG(existing.st_mode))
-        return requested + ": " + (S_ISDIR(existing.st_mode) ? "a folder" : "something other than a file") +
+    if (exists && existing.kind != lwplatform::FileKind::Regular)
+        return requested + ": " +
+               (existing.kind == lwplatform::FileKind::Folder ? "a folder" : "something other than a file") +
                " is there, and it is not replaced";
     const size_t slash = path.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
@@ -148,10 +124,8 @@ std::string writeFileAtomically(const std::string &requested, std::string_view b
         std::memcpy(g_pendingTemp, temp.c_str(), temp.size() + 1);
         g_pendingSet.store(true);
     }
-#ifndef _WIN32
     // A replaced file keeps its permissions.
-    if (exists) ::fchmod(fd, existing.st_mode & 07777);
-#endif
+    if (exists) lwplatform::setPermissions(fd, existing.permissions);
     int err = writeAll(fd, bytes);
     if (err == 0) err = lwplatform::syncToDisk(fd);
     if (::close(fd) != 0 && err == 0) err = errno;
@@ -163,16 +137,17 @@ std::string writeFileAtomically(const std::string &requested, std::string_view b
 
 std::string moveFileInto(const std::string &from, const std::string &to) {
     int linkError = 0;
-    const std::string path = followLinks(to, linkError);
+    const std::string path = lwplatform::resolveLinks(to, linkError);
     if (linkError != 0) return describe(to, linkError);
-    struct stat existing {};
-    if (::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+    const lwplatform::FileKind kind = lwplatform::fileStatus(path).kind;
+    if (kind != lwplatform::FileKind::Missing && kind != lwplatform::FileKind::Regular) {
         std::string problem = writeFileAtomically(path, readFileOrEmpty(from));
         if (problem.empty()) ::unlink(from.c_str());
         return problem;
     }
-    if (::rename(from.c_str(), path.c_str()) == 0) return "";
-    if (errno != EXDEV) return describe(to, errno);
+    const int err = lwplatform::replaceFile(from, path);
+    if (err == 0) return "";
+    if (err != EXDEV) return describe(to, err);
     std::string problem = writeFileAtomically(path, readFileOrEmpty(from));  // another file system
     if (problem.empty()) ::unlink(from.c_str());
     return problem;

@@ -25,6 +25,8 @@ inline void appendLine(std::string &out, std::string_view line) {
 // never half-written. Only a regular file (or nothing) is replaced: a FIFO or character
 // device (/dev/null, /dev/stdout) takes the bytes directly, a folder or other node is
 // refused, and through a symbolic link the file it points to is replaced in its own folder.
+// On Windows only character devices (NUL) take the bytes directly, and links are not
+// followed.
 // Returns an empty text on success, else what went wrong.
 std::string writeFileAtomically(const std::string &path, std::string_view bytes);
 

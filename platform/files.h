@@ -19,6 +19,44 @@ int createNewFile(const std::string &path);
 // The size of an open file when it is a regular file (not a pipe, device or folder).
 bool regularFileSize(int fd, std::uint64_t &size);
 
+// What a path names.
+enum class FileKind {
+    Missing,  // nothing (or nothing that can be looked at)
+    Regular,
+    Folder,
+    Stream,   // a FIFO or character device: takes bytes as they come, nothing to replace
+    Link,     // a symbolic link (only from entryKind)
+    Other,
+};
+
+struct FileStatus {
+    FileKind kind = FileKind::Missing;
+    unsigned permissions = 0;  // the permission bits; Windows: 0
+};
+
+// What `path` names, through its symbolic links. Windows: a character device (NUL, CON) is a
+// Stream; there are no FIFOs.
+FileStatus fileStatus(const std::string &path);
+
+// What the entry `path` itself is: a symbolic link is Link, not what it points to. Windows:
+// links are not told apart (the same as fileStatus).
+FileKind entryKind(const std::string &path);
+
+// The file `path` ends at through its symbolic links (at most 40 of them, as POSIX systems
+// allow); a link whose file is missing gives that file's path. `err` is 0, or the errno
+// value of a link that cannot be read (ELOOP: too many). Windows: `path` itself, since links
+// are not followed there (a replaced link becomes a file).
+std::string resolveLinks(const std::string &path, int &err);
+
+// Opens an existing file for writing bytes as they are, neither created nor truncated, not
+// inherited and never the controlling terminal: for the FIFOs and devices fileStatus calls
+// Stream. -1 with errno set on failure.
+int openExistingForWriting(const std::string &path);
+
+// Gives the file open at `fd` the permission bits `permissions` (from fileStatus), so that a
+// replaced file keeps them. Windows: nothing (a new file takes its folder's permissions).
+void setPermissions(int fd, unsigned permissions);
+
 // Pushes what was written to `fd` to the disk. 0, or an errno value.
 int syncToDisk(int fd);
 

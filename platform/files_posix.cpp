@@ -25,6 +25,56 @@ bool regularFileSize(int fd, std::uint64_t &size) {
     return true;
 }
 
+namespace {
+
+FileKind kindOf(mode_t mode) {
+    if (S_ISREG(mode)) return FileKind::Regular;
+    if (S_ISDIR(mode)) return FileKind::Folder;
+    if (S_ISFIFO(mode) || S_ISCHR(mode)) return FileKind::Stream;
+    if (S_ISLNK(mode)) return FileKind::Link;
+    return FileKind::Other;
+}
+
+}  // namespace
+
+FileStatus fileStatus(const std::string &path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    return {kindOf(st.st_mode), static_cast<unsigned>(st.st_mode & 07777)};
+}
+
+FileKind entryKind(const std::string &path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? kindOf(st.st_mode) : FileKind::Missing;
+}
+
+std::string resolveLinks(const std::string &start, int &err) {
+    std::string path = start;
+    err = 0;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n < 0) {
+            err = errno;
+            return path;
+        }
+        target.resize(static_cast<size_t>(n));
+        if (target.empty() || target[0] != '/') {
+            const size_t slash = path.rfind('/');
+            if (slash != std::string::npos) target = path.substr(0, slash + 1) + target;
+        }
+        path = target;
+    }
+    err = ELOOP;
+    return path;
+}
+
+int openExistingForWriting(const std::string &path) { return ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC); }
+
+void setPermissions(int fd, unsigned permissions) { ::fchmod(fd, static_cast<mode_t>(permissions)); }
+
 int syncToDisk(int fd) { return ::fsync(fd) == 0 ? 0 : errno; }
 
 int replaceFile(const std::string &source, const std::string &target) {

@@ -50,6 +50,31 @@ bool regularFileSize(int fd, std::uint64_t &size) {
     return true;
 }
 
+// Windows has no FIFOs, and links are not followed: an entry is what _stat64 reports.
+FileStatus fileStatus(const std::string &path) {
+    struct _stat64 st {};
+    if (::_stat64(path.c_str(), &st) != 0) return {};
+    switch (st.st_mode & _S_IFMT) {
+    case _S_IFREG: return {FileKind::Regular, 0};
+    case _S_IFDIR: return {FileKind::Folder, 0};
+    case _S_IFCHR: return {FileKind::Stream, 0};
+    default: return {FileKind::Other, 0};
+    }
+}
+
+FileKind entryKind(const std::string &path) { return fileStatus(path).kind; }
+
+std::string resolveLinks(const std::string &path, int &err) {
+    err = 0;
+    return path;
+}
+
+int openExistingForWriting(const std::string &path) {
+    return ::_open(path.c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
+}
+
+void setPermissions(int, unsigned) {}
+
 int syncToDisk(int fd) { return ::_commit(fd) == 0 ? 0 : errno; }
 
 // MoveFileEx replaces an existing target in one step (rename() on Windows refuses to), and

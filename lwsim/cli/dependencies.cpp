@@ -40,6 +40,23 @@ const char *paramName(int code) {
     return "parameter";
 }
 
+bool ItemOrder::operator()(const Item *a, const Item *b) const {
+    if (!a || !b) return !a && b;
+    return fromItemId(a->id()) < fromItemId(b->id());
+}
+
+bool ChannelOrder::operator()(const Channel *a, const Channel *b) const {
+    if (!a || !b) return !a && b;
+    if (a == b) return false;
+    const auto ka = channelKey(*a), kb = channelKey(*b);
+    return ka != kb ? ka < kb : std::less<const Channel *>()(a, b);
+}
+
+bool DependencyRecorder::Reader::operator<(const Reader &o) const {
+    if (item != o.item) return ItemOrder()(item, o.item);
+    return ChannelOrder()(channel, o.channel);
+}
+
 void DependencyRecorder::itemRead(const Item *reader, const Channel *readerChannel, const Item *read, int code) {
     if (!keepReads_ || (!reader && !readerChannel) || read == reader) return;  // its view of itself is no dependency
     reads_[Reader{reader, readerChannel}].items[read].insert(code);
@@ -93,7 +110,7 @@ const Channel *channelOf(const Scene &scene, const DependencyRecorder::ChannelKe
 bool DependencyRecorder::addCyclesOfReads(double time) {
     constexpr size_t kMaxSteps = 1'000'000, kMaxCycles = 1000, kMaxLength = 64;
     // Who reads whom, item by item (a channel handler reads for its item).
-    std::map<const Item *, std::set<const Item *>> edges;
+    std::map<const Item *, std::set<const Item *, ItemOrder>, ItemOrder> edges;
     for (const auto &[reader, reads] : reads_) {
         const Item *from = reader.item;
         if (!from) continue;

@@ -16,6 +16,16 @@
 
 namespace lwsim::cli {
 
+// Items in the scene's order (by ID, none first) and channels by where they are (owner and
+// motion channel, or group path and name), so that what is recorded reads back in the same
+// order on every run and every system: addresses differ from one to the next.
+struct ItemOrder {
+    bool operator()(const Item *a, const Item *b) const;
+};
+struct ChannelOrder {
+    bool operator()(const Channel *a, const Channel *b) const;
+};
+
 class DependencyRecorder : public EvaluationWatcher {
 public:
     // `reads` false: only cycles are kept (play, which looks up reads at every evaluation).
@@ -25,11 +35,11 @@ public:
     struct Reader {
         const Item *item = nullptr;
         const Channel *channel = nullptr;
-        bool operator<(const Reader &o) const { return item != o.item ? item < o.item : channel < o.channel; }
+        bool operator<(const Reader &o) const;
     };
     struct Reads {
-        std::map<const Item *, std::set<int>> items;  // the LWIP_* codes asked for
-        std::set<const Channel *> channels;
+        std::map<const Item *, std::set<int>, ItemOrder> items;  // the LWIP_* codes asked for
+        std::set<const Channel *, ChannelOrder> channels;
     };
 
     void itemRead(const Item *reader, const Channel *readerChannel, const Item *read, int code) override;

@@ -118,7 +118,11 @@ struct Report {
     }
 
     std::string dot(const std::vector<DependencyRecorder::Reader> &readers) const {
-        std::set<std::pair<const Item *, const Item *>> inCycle;
+        const auto stepOrder = [](const std::pair<const Item *, const Item *> &a, const std::pair<const Item *, const Item *> &b) {
+            const ItemOrder before;
+            return a.first != b.first ? before(a.first, b.first) : before(a.second, b.second);
+        };
+        std::set<std::pair<const Item *, const Item *>, decltype(stepOrder)> inCycle(stepOrder);
         for (const auto &c : recorder.cycles())
             for (size_t i = 0; i + 1 < c.chain.size(); ++i) inCycle.insert({c.chain[i], c.chain[i + 1]});
         std::string out = "digraph " + dotQuoted(scene.name().empty() ? "scene" : scene.name()) +

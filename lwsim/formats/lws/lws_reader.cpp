@@ -4,8 +4,8 @@
 #include "lwsim/formats/lws/lws_lines.h"
 #include "lwsim/formats/lws/lws_text.h"
 #include "lwsim/formats/lws/settings_rows.h"
+#include "platform/files.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -969,7 +969,7 @@ ReadResult readFailure(const std::string &what) {
 }  // namespace
 
 ReadResult readScene(Scene &scene, const std::string &path, const ReadOptions &options) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = lwplatform::openForReading(path);
     if (fd < 0) return readFailure(path + ": cannot read the file (" + std::strerror(errno) + ")");
     struct stat st;
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {

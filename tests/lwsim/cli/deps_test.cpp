@@ -77,6 +77,19 @@ TEST(Deps, TheExampleFollowersReadWhatTheirExpressionsName) {
     EXPECT_EQ(r.out.find("Turntable [10000000] ("), std::string::npos) << "keyed items are no readers: " << r.out;
 }
 
+// What one handler reads comes in the scene's order, whatever order the items sit in memory
+// (in a Linux build the example's wave sits before its sheet).
+TEST(Deps, AHandlersReadsComeInTheScenesOrder) {
+    Dir dir;
+    const ProgramResult r = dir.lwsim({"deps", envOr("LW_SOURCE_DIR", ".") + "/examples/morph.lws"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Rider [10000002] (Vantrix)\n"
+                         "  reads sheet [10000000]: position, rotation, scaling, pivot, pivot rotation\n"
+                         "  reads wave [10000001]: position, rotation, scaling, pivot, pivot rotation\n"),
+              std::string::npos)
+        << r.out;
+}
+
 TEST(Deps, ACycleIsNamedOnceAsTheChainOfItems) {
     Dir dir;
     const std::string scene = dir.write("cycle.lws", kCycle);

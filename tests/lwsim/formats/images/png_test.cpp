@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <unistd.h>
 
 #include "lwsim/formats/images/image.h"
 #include "lwsim/formats/images/png_stream.h"
@@ -40,7 +41,7 @@ TEST(Png, SlicedFilesReadBackPixelForPixel) {
         {257, 1001, 7},              // slices of uneven sizes
         {2048, 64, 8},               // wide rows: a dictionary of part of a row
     };
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "lwsim-png-test.png";
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / ("lwsim-png-test-" + std::to_string(::getpid()) + ".png");
     for (const Case &c : cases) {
         const Image image = testImage(c.width, c.height, unsigned(c.width * 31 + c.height));
         std::string error;
@@ -63,7 +64,7 @@ TEST(Png, SlicedFilesReadBackPixelForPixel) {
 
 TEST(Png, TheWriterSavesThroughTheSlicedEncoder) {
     const Image image = testImage(300, 200, 7);
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "lwsim-png-writer.png";
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / ("lwsim-png-writer-" + std::to_string(::getpid()) + ".png");
     ASSERT_FALSE(writePng(image, file.string()));
     std::string error;
     const auto back = readPng(file.string(), error);
