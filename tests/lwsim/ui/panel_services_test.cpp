@@ -608,3 +608,107 @@ TEST_F(PanelTest, StaleAndForeignHandlesAreIgnored) {
 }
 
 }  // namespace
+
+namespace {
+
+// Attributes through the records' own tags: what modules written against the host read and set.
+TEST_F(PanelTest, AttributesThroughTags) {
+    LWPanelID p = create("Tags", nullptr);
+    LWControl *go = add(p, LWPANCTL_BUTTON, "Go");
+    LWControl *slider = add(p, LWPANCTL_SLIDER, "Frame", rangeDesc(1, 30));
+    LWControl *vec = add(p, LWPANCTL_FVEC, "Offset");
+
+    // Controls in the order they were added, then none; a foreign handle has no next.
+    EXPECT_EQ(pf->nextControl(p, nullptr), go);
+    EXPECT_EQ(pf->nextControl(p, go), slider);
+    EXPECT_EQ(pf->nextControl(p, vec), nullptr);
+    int notAControl = 0;
+    EXPECT_EQ(pf->nextControl(p, &notAControl), nullptr);
+
+    EXPECT_EQ(lwctlGetPointerTag(go, CTL_PANEL), p);
+    EXPECT_EQ(lwctlGetPointerTag(go, CTL_PANFUN), pf);
+    EXPECT_EQ(lwctlGetIntTag(slider, CTL_RANGEMIN), 1);
+    EXPECT_EQ(lwctlGetIntTag(slider, CTL_RANGEMAX), 30);
+    EXPECT_EQ(lwctlGetInt(slider), 1);  // starts at the bottom of its range
+    char label[3];
+    LWValue v{};
+    v.str = {LWT_STRING, label, sizeof label};
+    go->get(go, CTL_LABEL, &v);
+    EXPECT_STREQ(label, "Go");
+
+    // Integer vectors and a string longer than its stated length.
+    v = {};
+    v.ivec = {LWT_VINT, {1, -2, 3}, 0};
+    vec->set(vec, CTL_VALUE, &v);
+    double out[3];
+    lwctlGetFVec(vec, out);
+    EXPECT_DOUBLE_EQ(out[1], -2.0);
+    LWControl *edit = add(p, LWPANCTL_EDIT, "Name");
+    char name[] = "Biped_extra";
+    v = {};
+    v.str = {LWT_STRING, name, 5};
+    edit->set(edit, CTL_VALUE, &v);
+    EXPECT_EQ(text(edit), "Biped");
+
+    // Ghosted and erased controls take no input, and say so in their flags.
+    struct Case {
+        DrMode mode;
+        int flags;
+        const char *error;
+    };
+    const Case cases[] = {
+        {DR_GHOST, CTLF_GHOST, "\"Go\" is ghosted"},
+        {DR_ERASE, CTLF_INVISIBLE, "\"Go\" is hidden"},
+        {DR_RENDER, 0, nullptr},
+    };
+    int presses = 0;
+    lwctlSetEvent(go, [](LWControlID, void *d) { ++*static_cast<int *>(d); }, &presses);
+    for (const Case &c : cases) {
+        host.log().clear();
+        go->draw(go, DR_RENDER);
+        go->draw(go, c.mode);
+        EXPECT_EQ(lwctlGetIntTag(go, CTL_FLAGS), c.flags) << c.mode;
+        script("press Go\nok\n");
+        EXPECT_EQ(pf->open(p, PANF_BLOCKING), c.error ? 0 : 1) << c.mode;
+        auto errors = events(EventKind::Error);
+        if (c.error) {
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_EQ(errors[0].line1, c.error);
+        } else {
+            EXPECT_TRUE(errors.empty());
+        }
+        host.user().clear();
+    }
+    EXPECT_EQ(presses, 1);
+
+    // Panel attributes.
+    int result = -1, width = 0;
+    const char *title = nullptr;
+    pf->get(p, PAN_RESULT, &result);
+    EXPECT_EQ(result, 1);
+    lwpanSetSize(pf, p, 320, 200);
+    pf->get(p, PAN_W, &width);
+    EXPECT_EQ(width, 320);
+    pf->get(p, PAN_TITLE, &title);
+    EXPECT_STREQ(title, "Tags");
+    void *data = nullptr;
+    lwpanSetUserData(pf, p, &presses);
+    pf->get(p, PAN_USERDATA, &data);
+    EXPECT_EQ(data, &presses);
+}
+
+// handle() gives a non-modal panel the scripted user's pending actions.
+TEST_F(PanelTest, HandleDrivesANonModalPanel) {
+    LWPanelID p = create("Live", nullptr);
+    LWControl *n = add(p, LWPANCTL_NUM, "N");
+    EXPECT_EQ(pf->handle(p, 0), 0);  // not open
+    pf->open(p, 0);
+    script("set N = 4\n");
+    EXPECT_EQ(pf->handle(p, EVNT_ALL), 1);
+    EXPECT_EQ(lwctlGetInt(n), 4);
+    script("set M = 1\n");
+    EXPECT_EQ(pf->handle(p, EVNT_ALL), 0);  // a bad label cancels it
+    EXPECT_FALSE(isOpen(p));
+}
+
+}  // namespace
