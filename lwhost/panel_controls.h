@@ -103,8 +103,8 @@ static inline LWControl *lwpanAddSlider(const LWPanelFuncs *pf, LWPanelID panel,
 }
 
 /* A popup of the scene's items of one type (LWI_OBJECT, ...); global is the module's GlobalFunc. */
-static inline LWControl *lwpanAddItemList(const LWPanelFuncs *pf, LWPanelID panel, const char *label, GlobalFunc *global,
-                                          int itemType, int width) {
+static inline LWControl *lwpanAddItemList(const LWPanelFuncs *pf, LWPanelID panel, const char *label,
+                                          GlobalFunc *global, int itemType, int width) {
     LWPanControlDesc d;
     memset(&d, 0, sizeof d);
     d.lwitem.type = LWT_LWITEM;
@@ -315,7 +315,8 @@ static inline int lwpanRunModal(const LWPanelFuncs *pf, LWPanelID panel) {
 
 /* Draws a line of text in the panel's normal colour (inside its draw hook). */
 static inline void lwpanDrawText(const LWPanelFuncs *pf, LWPanelID panel, const char *text, int x, int y) {
-    if (pf && pf->drawFuncs && pf->drawFuncs->drawText && panel) pf->drawFuncs->drawText(panel, (char *)text, LWP_NORMAL, x, y);
+    if (pf && pf->drawFuncs && pf->drawFuncs->drawText && panel)
+        pf->drawFuncs->drawText(panel, (char *)text, LWP_NORMAL, x, y);
 }
 
 #endif
