@@ -90,9 +90,10 @@ public:
     // Runs after the user set or pressed the control.
     std::function<void()> onUser;
 
-    // "LWPanelServices": the control's own record (its handle), its user data and hooks.
-    LWControl record{};
-    LWControlID handle() { return &record; }
+    // "LWPanelServices": the control's own record (its handle; UiServices owns it), its user
+    // data and hooks.
+    LWControl *record = nullptr;
+    LWControlID handle() const { return record; }
     void *userData = nullptr;
     LWCtlEventHook eventHook = nullptr;
     LWCtlDrawHook drawHook = nullptr;

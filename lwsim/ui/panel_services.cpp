@@ -386,9 +386,9 @@ LWControl *addControl(LWPanelID panel, char *type, LWPanControlDesc *desc, char 
         const ControlKindInfo *info = type ? kindByName(type) : nullptr;
         if (!p || !info) return nullptr;
         Control &c = p->ui().addControl(*p, info->kind, label ? label : "");
-        c.record = LWControl{ctlDraw, ctlGet, ctlSet, &c};
+        *c.record = LWControl{ctlDraw, ctlGet, ctlSet, &c};
         if (desc) applyDesc(c, *desc);
-        return &c.record;
+        return c.record;
     });
 }
 
@@ -403,7 +403,7 @@ LWControl *nextControl(LWPanelID panel, LWControlID ctl) {
             if (i == all.size()) return nullptr;
             ++i;
         }
-        return i < all.size() ? &all[i]->record : nullptr;
+        return i < all.size() ? all[i]->record : nullptr;
     });
 }
 

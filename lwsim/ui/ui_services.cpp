@@ -108,6 +108,9 @@ Panel *UiServices::createPanel(std::string title, bool form, void *userData) {
 
 Control &UiServices::addControl(Panel &panel, ControlKind kind, std::string label) {
     Control &c = panel.add(kind, std::move(label));
+    controlRecords_.push_back(LWControl{});
+    c.record = &controlRecords_.back();
+    c.record->priv_data = &c;
     liveControls()[c.handle()] = &c;
     return c;
 }
@@ -116,7 +119,10 @@ void UiServices::destroyPanel(Panel &panel) {
     if (panel.destroyed) return;
     if (panel.open) closeByServer(panel);
     panel.destroyed = true;
-    for (auto &c : panel.controls()) liveControls().erase(c->handle());
+    for (auto &c : panel.controls()) {
+        liveControls().erase(c->handle());
+        c->record->priv_data = nullptr;
+    }
     livePanels().erase(&panel);
     if (panel.busy == 0) erase(panel);
 }
