@@ -104,7 +104,8 @@ bool DependencyRecorder::addCyclesOfReads(double time) {
     auto before = [](const Item *a, const Item *b) { return fromItemId(a->id()) < fromItemId(b->id()); };
     size_t steps = 0, found = 0;
     // Each simple cycle once: from its first item in the scene's order, through later ones only.
-    for (const auto &[start, next] : edges) {
+    for (const auto &edge : edges) {
+        const Item *start = edge.first;  // a plain name: lambdas cannot capture a binding everywhere
         std::vector<const Item *> path{start};
         std::set<const Item *> onPath{start};
         std::function<bool(const Item *)> walk = [&](const Item *at) {
@@ -128,7 +129,6 @@ bool DependencyRecorder::addCyclesOfReads(double time) {
             }
             return true;
         };
-        (void)next;
         if (!walk(start)) return false;
     }
     return true;
