@@ -305,7 +305,7 @@ void upgradeUnversioned(ExprInstance &inst) {
 
 const char *saveInstance(ModuleState &state, ExprInstance &inst, const LWSaveState *ss) {
     if (!ss || !ss->write) return nullptr;
-    const GlobalFunc *global = inst.host.global ? inst.host.global : state.host.global;
+    GlobalFunc *global = inst.host.global ? inst.host.global : state.host.global;
     const auto *env = global ? static_cast<const LWEnvelopeFuncs *>(global(LWENVELOPEFUNCS_GLOBAL, GFUSE_TRANSIENT))
                              : nullptr;
     const auto *tex = global ? static_cast<const LWTextureFuncs *>(global(LWTEXTUREFUNCS_GLOBAL, GFUSE_TRANSIENT))

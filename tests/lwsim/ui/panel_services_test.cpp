@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -52,40 +53,46 @@ const char *fakeName(LWItemID item) {
 }
 LWItemInfo gFakeItemInfo = {.first = fakeFirst, .next = fakeNext, .name = fakeName};
 
-// Settings of the control families the tests use.
+// Settings of the control families the tests use. A union's {} sets only its first member:
+// every settings record starts from zero bytes, as the host expects.
+LWPanControlDesc noDesc() {
+    LWPanControlDesc d;
+    std::memset(&d, 0, sizeof d);
+    return d;
+}
 LWPanControlDesc choiceDesc(const char *const *items) {
-    LWPanControlDesc d{};
+    LWPanControlDesc d = noDesc();
     d.choice = {LWT_CHOICE, const_cast<const char **>(items), MX_HCHOICE};
     return d;
 }
 LWPanControlDesc textDesc(const char *const *lines) {
-    LWPanControlDesc d{};
+    LWPanControlDesc d = noDesc();
     d.text = {LWT_TEXT, const_cast<const char **>(lines)};
     return d;
 }
 LWPanControlDesc rangeDesc(int min, int max) {
-    LWPanControlDesc d{};
+    LWPanControlDesc d = noDesc();
     d.range = {LWT_RANGE, 0, min, max};
     return d;
 }
 LWPanControlDesc itemDesc(int itemType) {
-    LWPanControlDesc d{};
+    LWPanControlDesc d = noDesc();
     d.lwitem = {LWT_LWITEM, nullptr, itemType, nullptr, 0, 0};
     return d;
 }
 LWPanControlDesc popupDesc(int width, int (*count)(void *), char *(*name)(void *, int)) {
-    LWPanControlDesc d{};
+    LWPanControlDesc d = noDesc();
     d.popup = {LWT_POPUP, width, count, name};
     return d;
 }
 LWPanControlDesc listBoxDesc(int (*count)(void *), char *(*name)(void *, int)) {
-    LWPanControlDesc d{};
+    LWPanControlDesc d = noDesc();
     d.listbox = {LWT_POPUP, 0, 0, 0, count, name};
     return d;
 }
 LWPanControlDesc multiListDesc(int width, int rows, int (*count)(void *), char *(*name)(void *, int, int),
                                int (*colWidth)(void *, int)) {
-    LWPanControlDesc d{};
+    LWPanControlDesc d = noDesc();
     d.multiList = {LWT_MLIST, width, rows, 0, count, name, colWidth};
     return d;
 }
@@ -99,7 +106,7 @@ protected:
         ui = lwsim::UiServices::of(host);
     }
     void script(const char *text) { ASSERT_FALSE(host.user().load(text).has_value()) << text; }
-    LWControl *add(LWPanelID p, const char *kind, const char *label, LWPanControlDesc desc = {}) {
+    LWControl *add(LWPanelID p, const char *kind, const char *label, LWPanControlDesc desc = noDesc()) {
         LWControl *c = lwpanAdd(pf, p, kind, &desc, label);
         EXPECT_NE(c, nullptr) << kind;
         return c;
@@ -220,21 +227,21 @@ TEST_F(PanelTest, ValueThatDoesNotFitCancelsThePanel) {
         const char *value;
     };
     const Case cases[] = {
-        {LWPANCTL_NUM, {}, "12x"},
-        {LWPANCTL_NUM, {}, "99999999999"},
-        {LWPANCTL_FLOAT, {}, "one"},
-        {LWPANCTL_FLOAT, {}, "inf"},
-        {LWPANCTL_BOOL, {}, "maybe"},
+        {LWPANCTL_NUM, noDesc(), "12x"},
+        {LWPANCTL_NUM, noDesc(), "99999999999"},
+        {LWPANCTL_FLOAT, noDesc(), "one"},
+        {LWPANCTL_FLOAT, noDesc(), "inf"},
+        {LWPANCTL_BOOL, noDesc(), "maybe"},
         {LWPANCTL_CHOICE, choiceDesc(kChoices), "c"},
         {LWPANCTL_CHOICE, choiceDesc(kChoices), "2"},
         {LWPANCTL_POPUP, choiceDesc(kChoices), "-1"},
         {LWPANCTL_SLIDER, rangeDesc(0, 10), "11"},
         {LWPANCTL_ITEM, itemDesc(LWI_LIGHT), "Body"},
-        {LWPANCTL_FVEC, {}, "1 2"},
-        {LWPANCTL_FVEC, {}, "1 2 3 4"},
-        {LWPANCTL_TEXT, {}, "anything"},
-        {LWPANCTL_INFO, {}, "anything"},
-        {LWPANCTL_BUTTON, {}, "1"},
+        {LWPANCTL_FVEC, noDesc(), "1 2"},
+        {LWPANCTL_FVEC, noDesc(), "1 2 3 4"},
+        {LWPANCTL_TEXT, noDesc(), "anything"},
+        {LWPANCTL_INFO, noDesc(), "anything"},
+        {LWPANCTL_BUTTON, noDesc(), "1"},
     };
     for (const Case &c : cases) {
         host.log().clear();
