@@ -18,15 +18,16 @@ struct RigChoice {
 bool askMeshAndPrefix(const RigServices &svc, RigChoice &choice) {
     ScopedPanel panel(svc.panels, "Bonewright", 200, 100);
     if (!panel) return false;
-    const LWControlID mesh = panel.add(LWLIST_CTL, itemListDesc(LWI_OBJECT), "Mesh", 20, 10);
-    const LWControlID prefix = panel.add(EDIT_CTL, editDesc(20), "Prefix", 20, 38);
+    const LWPanelFuncs *pf = panel.funcs();
+    LWControl *mesh = placed(lwpanAddItemList(pf, panel.id(), "Mesh", svc.global, LWI_OBJECT, 150), 20, 10);
+    LWControl *prefix = placed(lwpanAddEdit(pf, panel.id(), "Prefix", 20), 20, 38);
     if (!mesh || !prefix) return false;
     choice.ok = panel.runModal();
     if (!choice.ok) return true;
-    choice.mesh = svc.panels->getItem ? svc.panels->getItem(mesh) : LWITEM_NULL;
+    choice.mesh = lwctlGetItem(mesh);
     if (choice.mesh && svc.items->type && svc.items->type(choice.mesh) != LWI_OBJECT) choice.mesh = LWITEM_NULL;
     char text[kMaxPrefix + 1] = {0};
-    if (svc.panels->getText) svc.panels->getText(prefix, text, static_cast<int>(sizeof text));
+    lwctlGetText(prefix, text, static_cast<int>(sizeof text));
     text[kMaxPrefix] = '\0';
     choice.prefix = text;
     return true;

@@ -1,7 +1,7 @@
-// Small helpers over "LWPanelServices": a panel that is destroyed with its owner, and the
-// control settings the bonewright panels use.
+// A panel of "LWPanelServices" that is destroyed with its owner, and placing controls on it.
 #pragma once
 
+#include "lwhost/panel_controls.h"
 #include "lwhost/panels.h"
 
 namespace bonewright {
@@ -15,9 +15,8 @@ public:
     ScopedPanel &operator=(const ScopedPanel &) = delete;
 
     explicit operator bool() const { return panel_ != nullptr; }
+    const LWPanelFuncs *funcs() const { return funcs_; }
     LWPanelID id() const { return panel_; }
-    // Adds a control and moves it to (x, y); null when the host refused it.
-    LWControlID add(const char *kind, const LWPanControlDesc &desc, const char *label, int x, int y);
     // Opens blocking with OK and Cancel; true for OK.
     bool runModal();
 
@@ -26,13 +25,7 @@ private:
     LWPanelID panel_ = nullptr;
 };
 
-// Adds a control to any panel and moves it; null when the host refused it.
-LWControlID addControlAt(const LWPanelFuncs *funcs, LWPanelID panel, const char *kind, const LWPanControlDesc &desc,
-                         const char *label, int x, int y);
-
-LWPanControlDesc itemListDesc(int itemType);
-LWPanControlDesc editDesc(int widthChars);
-LWPanControlDesc textDesc(const char *const *lines);
-LWPanControlDesc choiceDesc(const char *const *choices);
+// Moves a control the host made to (x, y) and hands it back; null stays null.
+LWControl *placed(LWControl *ctl, int x, int y);
 
 }  // namespace bonewright

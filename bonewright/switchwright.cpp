@@ -40,20 +40,22 @@ bool askArms(const RigServices &svc, LWItemID lastMesh, SwitchChoice &choice) {
     static const char *const kLeftText[] = {"Left Arm", nullptr};
     static const char *const kRightText[] = {"Right Arm", nullptr};
     // The input controls carry the words of the texts beside them as their labels.
-    panel.add(TEXT_CTL, textDesc(kMeshText), "", 10, 10);
-    const LWControlID mesh = panel.add(LWLIST_CTL, itemListDesc(LWI_OBJECT), "Mesh", 70, 10);
-    panel.add(TEXT_CTL, textDesc(kLeftText), "", 10, 38);
-    const LWControlID left = panel.add(CHOICE_CTL, choiceDesc(kArmChoices), "Left Arm", 70, 38);
-    panel.add(TEXT_CTL, textDesc(kRightText), "", 10, 66);
-    const LWControlID right = panel.add(CHOICE_CTL, choiceDesc(kArmChoices), "Right Arm", 70, 66);
+    const LWPanelFuncs *pf = panel.funcs();
+    const LWPanelID id = panel.id();
+    placed(lwpanAddText(pf, id, "", kMeshText), 10, 10);
+    LWControl *mesh = placed(lwpanAddItemList(pf, id, "Mesh", svc.global, LWI_OBJECT, 150), 70, 10);
+    placed(lwpanAddText(pf, id, "", kLeftText), 10, 38);
+    LWControl *left = placed(lwpanAddChoice(pf, id, LWPANCTL_CHOICE, "Left Arm", kArmChoices, MX_HCHOICE), 70, 38);
+    placed(lwpanAddText(pf, id, "", kRightText), 10, 66);
+    LWControl *right = placed(lwpanAddChoice(pf, id, LWPANCTL_CHOICE, "Right Arm", kArmChoices, MX_HCHOICE), 70, 66);
     if (!mesh || !left || !right) return false;
-    if (lastMesh && svc.panels->setItem) svc.panels->setItem(mesh, lastMesh);
+    if (lastMesh) lwctlSetItem(mesh, lastMesh);
     choice.ok = panel.runModal();
     if (!choice.ok) return true;
-    choice.mesh = svc.panels->getItem ? svc.panels->getItem(mesh) : LWITEM_NULL;
+    choice.mesh = lwctlGetItem(mesh);
     if (choice.mesh && svc.items->type && svc.items->type(choice.mesh) != LWI_OBJECT) choice.mesh = LWITEM_NULL;
-    choice.left = svc.panels->getInt ? svc.panels->getInt(left) : kNoChange;
-    choice.right = svc.panels->getInt ? svc.panels->getInt(right) : kNoChange;
+    choice.left = left->get ? lwctlGetInt(left) : kNoChange;
+    choice.right = right->get ? lwctlGetInt(right) : kNoChange;
     return true;
 }
 

@@ -40,12 +40,13 @@ int bindFollowerServices(GlobalFunc *global, FollowerServices &out, const char *
 // Panel handles, created on the first open.
 struct FollowerPanel {
     LWPanelID panel = nullptr;
-    LWControlID sourceA = nullptr;
-    LWControlID sourceB = nullptr;
-    LWControlID afterIK = nullptr;
-    LWControlID enable[3] = {nullptr, nullptr, nullptr};
-    LWControlID factorsA = nullptr;
-    LWControlID factorsB = nullptr;
+    bool open = false;                  // opened and not closed since, by the user or by us
+    LWControl *sourceA = nullptr;
+    LWControl *sourceB = nullptr;
+    LWControl *afterIK = nullptr;
+    LWControl *enable[3] = {nullptr, nullptr, nullptr};
+    LWControl *factorsA = nullptr;
+    LWControl *factorsB = nullptr;
     std::vector<PickEntry> entries;     // picker rows, rebuilt when the host asks for the count
 };
 

@@ -23,29 +23,24 @@ constexpr BoolRow kChannelSwitches[3] = {{"Heading", 278}, {"Pitch", 350}, {"Ban
 // names always come from the scene as it is now.
 int pickerCount(void *userData) {
     auto *f = static_cast<Follower *>(userData);
+    if (!f) return 0;
     f->panel.entries = itemPickerEntries(f->svc.items);
     return static_cast<int>(f->panel.entries.size());
 }
 
-const char *pickerName(void *userData, int index) {
+char *pickerName(void *userData, int index) {
     auto *f = static_cast<Follower *>(userData);
-    if (index < 0 || index >= static_cast<int>(f->panel.entries.size())) return nullptr;
-    return f->panel.entries[static_cast<size_t>(index)].label.c_str();
+    if (!f || index < 0 || index >= static_cast<int>(f->panel.entries.size())) return nullptr;
+    return f->panel.entries[static_cast<size_t>(index)].label.data();
 }
 
-LWItemID pickedItem(const Follower &f, LWControlID ctl) {
-    const int index = f.svc.panels->getInt ? f.svc.panels->getInt(ctl) : 0;
+LWItemID pickedItem(const Follower &f, LWControl *ctl) {
+    const int index = lwctlGetInt(ctl);
     if (index <= 0 || index >= static_cast<int>(f.panel.entries.size())) return LWITEM_NULL;
     return f.panel.entries[static_cast<size_t>(index)].id;
 }
 
-int boolOf(const Follower &f, LWControlID ctl) {
-    return f.svc.panels->getInt && f.svc.panels->getInt(ctl) ? 1 : 0;
-}
-
-void vecOf(const Follower &f, LWControlID ctl, double (&out)[3]) {
-    if (f.svc.panels->getVec) f.svc.panels->getVec(ctl, out);
-}
+int boolOf(LWControl *ctl) { return lwctlGetInt(ctl) ? 1 : 0; }
 
 // Stores every control into the instance, then tells the host the instance changed.
 void controlChanged(LWControlID, void *userData) {
@@ -55,53 +50,50 @@ void controlChanged(LWControlID, void *userData) {
     FollowerSettings &s = f->settings;
     s.sourceA = pickedItem(*f, p.sourceA);
     s.sourceB = pickedItem(*f, p.sourceB);
-    s.afterIK = boolOf(*f, p.afterIK);
-    for (int i = 0; i < 3; ++i) s.enable[i] = boolOf(*f, p.enable[i]);
-    vecOf(*f, p.factorsA, s.factorsA);
-    vecOf(*f, p.factorsB, s.factorsB);
+    s.afterIK = boolOf(p.afterIK);
+    for (int i = 0; i < 3; ++i) s.enable[i] = boolOf(p.enable[i]);
+    lwctlGetFVec(p.factorsA, s.factorsA);
+    lwctlGetFVec(p.factorsB, s.factorsB);
     if (f->svc.update) f->svc.update(LWITEMMOTION_HCLASS, f);
 }
 
+// The user closed the panel.
+void panelClosed(LWPanelID, void *userData) {
+    if (auto *f = static_cast<Follower *>(userData)) f->panel.open = false;
+}
+
 void showSettings(Follower &f) {
-    const LWPanelFuncs *pf = f.svc.panels;
     FollowerPanel &p = f.panel;
     pickerCount(&f);
-    if (pf->setInt) {
-        pf->setInt(p.sourceA, pickerIndexOf(p.entries, f.settings.sourceA));
-        pf->setInt(p.sourceB, pickerIndexOf(p.entries, f.settings.sourceB));
-        pf->setInt(p.afterIK, f.settings.afterIK ? 1 : 0);
-        for (int i = 0; i < 3; ++i) pf->setInt(p.enable[i], f.settings.enable[i] ? 1 : 0);
-    }
-    if (pf->setVec) {
-        pf->setVec(p.factorsA, f.settings.factorsA);
-        pf->setVec(p.factorsB, f.settings.factorsB);
-    }
+    lwctlSetInt(p.sourceA, pickerIndexOf(p.entries, f.settings.sourceA));
+    lwctlSetInt(p.sourceB, pickerIndexOf(p.entries, f.settings.sourceB));
+    lwctlSetInt(p.afterIK, f.settings.afterIK ? 1 : 0);
+    for (int i = 0; i < 3; ++i) lwctlSetInt(p.enable[i], f.settings.enable[i] ? 1 : 0);
+    lwctlSetFVec(p.factorsA, f.settings.factorsA);
+    lwctlSetFVec(p.factorsB, f.settings.factorsB);
 }
 
 bool buildPanel(Follower &f) {
     const LWPanelFuncs *pf = f.svc.panels;
     FollowerPanel &p = f.panel;
-    p.panel = pf->create ? pf->create("Trailwright", &f) : nullptr;
+    p.panel = pf->create ? pf->create(const_cast<char *>("Trailwright"), &f) : nullptr;
     if (!p.panel) return false;
-    if (pf->setSize) pf->setSize(p.panel, 500, 100);
-    LWPanControlDesc picker{};
-    picker.width = 240;
-    picker.count = pickerCount;
-    picker.name = pickerName;
-    picker.userData = &f;
-    const LWPanControlDesc plain{};
-    p.sourceA = addControlAt(pf, p.panel, CUSTPOPUP_CTL, picker, kFollowerLabelSourceA, 12, 35);
-    p.sourceB = addControlAt(pf, p.panel, CUSTPOPUP_CTL, picker, kFollowerLabelSourceB, 12, 59);
-    p.afterIK = addControlAt(pf, p.panel, BOOL_CTL, plain, "After IK", 20, 11);
+    lwpanSetSize(pf, p.panel, 500, 100);
+    lwpanSetCloseHook(pf, p.panel, panelClosed);
+    const LWPanelID id = p.panel;
+    p.sourceA = placed(lwpanAddCustomPopup(pf, id, kFollowerLabelSourceA, 240, pickerName, pickerCount), 12, 35);
+    p.sourceB = placed(lwpanAddCustomPopup(pf, id, kFollowerLabelSourceB, 240, pickerName, pickerCount), 12, 59);
+    p.afterIK = placed(lwpanAddBool(pf, id, LWPANCTL_BOOL, "After IK"), 20, 11);
     for (int i = 0; i < 3; ++i)
-        p.enable[i] = addControlAt(pf, p.panel, BOOL_CTL, plain, kChannelSwitches[i].label, kChannelSwitches[i].x, 11);
-    p.factorsA = addControlAt(pf, p.panel, FVEC_CTL, plain, kFollowerLabelFactorsA, 270, 35);
-    p.factorsB = addControlAt(pf, p.panel, FVEC_CTL, plain, kFollowerLabelFactorsB, 270, 59);
-    const LWControlID all[] = {p.sourceA, p.sourceB, p.afterIK, p.enable[0], p.enable[1], p.enable[2],
-                               p.factorsA, p.factorsB};
-    for (LWControlID ctl : all) {
+        p.enable[i] = placed(lwpanAddBool(pf, id, LWPANCTL_BOOL, kChannelSwitches[i].label), kChannelSwitches[i].x, 11);
+    p.factorsA = placed(lwpanAddFVec(pf, id, kFollowerLabelFactorsA), 270, 35);
+    p.factorsB = placed(lwpanAddFVec(pf, id, kFollowerLabelFactorsB), 270, 59);
+    LWControl *const all[] = {p.sourceA, p.sourceB, p.afterIK, p.enable[0], p.enable[1], p.enable[2],
+                              p.factorsA, p.factorsB};
+    for (LWControl *ctl : all) {
         if (!ctl) return false;
-        if (pf->setEvent) pf->setEvent(ctl, controlChanged, &f);
+        // The event's data is also what the pickers' entry callbacks receive.
+        lwctlSetEvent(ctl, controlChanged, &f);
     }
     return true;
 }
@@ -115,16 +107,16 @@ int openFollowerPanel(Follower &f) {
         return kBadLocal;
     }
     showSettings(f);
-    if (f.svc.panels->isOpen && f.svc.panels->isOpen(f.panel.panel)) return kEverythingOk;
+    if (f.panel.open) return kEverythingOk;
     // Not blocking: the panel stays up beside the scene while its changes apply at once.
-    if (f.svc.panels->open) f.svc.panels->open(f.panel.panel, 0);
+    if (f.svc.panels->open) f.panel.open = f.svc.panels->open(f.panel.panel, 0) != 0;
     return kEverythingOk;
 }
 
 void closeFollowerPanel(Follower &f) {
     const LWPanelFuncs *pf = f.svc.panels;
     if (f.panel.panel && pf) {
-        if (pf->isOpen && pf->close && pf->isOpen(f.panel.panel)) pf->close(f.panel.panel);
+        if (f.panel.open && pf->close) pf->close(f.panel.panel);
         if (pf->destroy) pf->destroy(f.panel.panel);
     }
     f.panel = FollowerPanel{};

@@ -76,7 +76,7 @@ public:
     void close(PanelRef panel);
     bool isOpen(PanelRef panel);
 
-    static constexpr int kKeyUp = 0x1001, kKeyDown = 0x1002;
+    static constexpr int kKeyUp = 0x1012, kKeyDown = 0x1013;  // the host's cursor up and down keys
 
 private:
     struct Records;

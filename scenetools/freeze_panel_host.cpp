@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "lwhost/panel_controls.h"
 #include "scenetools/freeze_ui.h"
 
 namespace vantrix {
@@ -34,34 +35,32 @@ public:
     PanelFreezeUi &operator=(const PanelFreezeUi &) = delete;
 
     PanelOutcome askSettings(FreezeSettings &settings) override {
-        main_ = pf_->create ? pf_->create(kPanelTitle, this) : nullptr;
+        main_ = pf_->create ? pf_->create(const_cast<char *>(kPanelTitle), this) : nullptr;
         if (!main_) return PanelOutcome::NoPanel;
         if (!addMainControls()) return PanelOutcome::NoControl;
         showMode();
-        if (!pf_->open || !pf_->open(main_, PANF_BLOCKING | PANF_CANCEL)) return PanelOutcome::Cancelled;
-        settings.mode = pf_->getInt(mode_) == 1 ? CaptureMode::EntireScene : CaptureMode::OneItem;
-        settings.step = pf_->getInt(step_);
-        settings.cameras = pf_->getInt(cameras_) != 0;
-        settings.lights = pf_->getInt(lights_) != 0;
-        settings.onlyVantrix = pf_->getInt(onlyVantrix_) != 0;
-        settings.otherChannels = pf_->getInt(others_) != 0;
-        settings.world = pf_->getInt(world_) != 0;
+        if (!lwpanRunModal(pf_, main_)) return PanelOutcome::Cancelled;
+        settings.mode = lwctlGetInt(mode_) == 1 ? CaptureMode::EntireScene : CaptureMode::OneItem;
+        settings.step = lwctlGetInt(step_);
+        settings.cameras = lwctlGetInt(cameras_) != 0;
+        settings.lights = lwctlGetInt(lights_) != 0;
+        settings.onlyVantrix = lwctlGetInt(onlyVantrix_) != 0;
+        settings.otherChannels = lwctlGetInt(others_) != 0;
+        settings.world = lwctlGetInt(world_) != 0;
         settings.item = picked_;
         return PanelOutcome::Ok;
     }
 
     PanelOutcome confirm(const char *title, const std::vector<std::string> &lines) override {
-        LWPanelID panel = pf_->create ? pf_->create(title, this) : nullptr;
+        std::string titleText(title ? title : "");
+        LWPanelID panel = pf_->create ? pf_->create(titleText.data(), this) : nullptr;
         if (!panel) return PanelOutcome::NoPanel;
         warnings_.push_back(panel);
         std::vector<const char *> texts;
         for (const std::string &line : lines) texts.push_back(line.c_str());
         texts.push_back(nullptr);
-        LWPanControlDesc desc{};
-        desc.items = texts.data();
-        desc.visibleRows = int(lines.size());
-        if (!pf_->addControl || !pf_->addControl(panel, TEXT_CTL, &desc, "")) return PanelOutcome::NoControl;
-        return pf_->open && pf_->open(panel, PANF_BLOCKING | PANF_CANCEL) ? PanelOutcome::Ok : PanelOutcome::Cancelled;
+        if (!lwpanAddText(pf_, panel, "", texts.data())) return PanelOutcome::NoControl;
+        return lwpanRunModal(pf_, panel) ? PanelOutcome::Ok : PanelOutcome::Cancelled;
     }
 
     void destroyPanels() override {
@@ -73,68 +72,54 @@ public:
     }
 
 private:
-    LWControlID add(const char *kind, const LWPanControlDesc *desc, const char *label, int x, int y) {
-        LWControlID c = pf_->addControl ? pf_->addControl(main_, kind, desc, label) : nullptr;
-        if (c && pf_->moveControl) pf_->moveControl(c, x, y);
+    static LWControl *placed(LWControl *c, int x, int y) {
+        lwctlMove(c, x, y);
         return c;
     }
 
     bool addMainControls() {
-        LWPanControlDesc choice{};
-        choice.items = kModeChoices;
-        choice.vertical = 1;
-        LWPanControlDesc number{};
-        number.width = 6;
-        LWPanControlDesc info{};
-        info.width = 30;
-        mode_ = add(CHOICE_CTL, &choice, "", 10, 10);
-        step_ = add(NUM_CTL, &number, kLabelStep, 10, 60);
-        cameras_ = add(BOOL_CTL, nullptr, kLabelCameras, 10, 90);
-        lights_ = add(BOOL_CTL, nullptr, kLabelLights, 10, 115);
-        onlyVantrix_ = add(BOOL_CTL, nullptr, kLabelOnlyVantrix, 10, 140);
-        others_ = add(BOOL_CTL, nullptr, kLabelOthers, 10, 170);
-        item_ = add(INFO_CTL, &info, kLabelItem, 10, 200);
-        pick_ = add(BUTTON_CTL, nullptr, kLabelPick, 260, 200);
-        world_ = add(BOOLBUTTON_CTL, nullptr, kLabelWorld, 10, 230);
+        mode_ = placed(lwpanAddChoice(pf_, main_, LWPANCTL_CHOICE, "", kModeChoices, MX_VCHOICE), 10, 10);
+        step_ = placed(lwpanAddInt(pf_, main_, kLabelStep), 10, 60);
+        cameras_ = placed(lwpanAddBool(pf_, main_, LWPANCTL_BOOL, kLabelCameras), 10, 90);
+        lights_ = placed(lwpanAddBool(pf_, main_, LWPANCTL_BOOL, kLabelLights), 10, 115);
+        onlyVantrix_ = placed(lwpanAddBool(pf_, main_, LWPANCTL_BOOL, kLabelOnlyVantrix), 10, 140);
+        others_ = placed(lwpanAddBool(pf_, main_, LWPANCTL_BOOL, kLabelOthers), 10, 170);
+        item_ = placed(lwpanAddString(pf_, main_, LWPANCTL_INFO, kLabelItem, 30), 10, 200);
+        pick_ = placed(lwpanAddButton(pf_, main_, kLabelPick, 0), 260, 200);
+        world_ = placed(lwpanAddBool(pf_, main_, LWPANCTL_BOOLBUTTON, kLabelWorld), 10, 230);
         if (!mode_ || !step_ || !cameras_ || !lights_ || !onlyVantrix_ || !others_ || !item_ || !pick_ || !world_)
             return false;
-        pf_->setInt(mode_, 0);
-        pf_->setInt(step_, 1);
-        pf_->setText(item_, kNoItem);
-        if (pf_->setEvent) {
-            pf_->setEvent(mode_, modeChanged, this);
-            pf_->setEvent(pick_, pickPressed, this);
-        }
+        lwctlSetInt(mode_, 0);
+        lwctlSetInt(step_, 1);
+        lwctlSetText(item_, kNoItem);
+        lwctlSetEvent(mode_, modeChanged, this);
+        lwctlSetEvent(pick_, pickPressed, this);
         return true;
     }
 
     // One item: the scene-wide toggles are ghosted; entire scene: the picker is.
     void showMode() {
-        if (!pf_->ghost) return;
-        const int scene = pf_->getInt(mode_) == 1 ? 1 : 0;
-        for (LWControlID c : {cameras_, lights_, onlyVantrix_}) pf_->ghost(c, scene ? 0 : 1);
-        for (LWControlID c : {item_, pick_}) pf_->ghost(c, scene);
+        const int scene = lwctlGetInt(mode_) == 1 ? 1 : 0;
+        for (LWControl *c : {cameras_, lights_, onlyVantrix_}) lwctlGhost(c, scene ? 0 : 1);
+        for (LWControl *c : {item_, pick_}) lwctlGhost(c, scene);
     }
 
     // The picker: a popup of every item; OK takes the chosen one.
     void pick() {
-        LWPanelID panel = pf_->create(kPickerTitle, this);
+        LWPanelID panel = pf_->create(const_cast<char *>(kPickerTitle), this);
         if (!panel) return;
         std::vector<const char *> names;
         for (const PickableItem &i : items_) names.push_back(i.name.c_str());
         names.push_back(nullptr);
-        LWPanControlDesc desc{};
-        desc.items = names.data();
-        desc.width = 30;
-        LWControlID list = pf_->addControl(panel, POPUP_CTL, &desc, kLabelPickerList);
+        LWControl *list = lwpanAddChoice(pf_, panel, LWPANCTL_POPUP, kLabelPickerList, names.data(), 0);
         if (list) {
             for (std::size_t k = 0; k < items_.size(); ++k)
-                if (items_[k].id == picked_) pf_->setInt(list, int(k));
-            if (pf_->open(panel, PANF_BLOCKING | PANF_CANCEL)) {
-                const int k = pf_->getInt(list);
+                if (items_[k].id == picked_) lwctlSetInt(list, int(k));
+            if (lwpanRunModal(pf_, panel)) {
+                const int k = lwctlGetInt(list);
                 if (k >= 0 && std::size_t(k) < items_.size()) {
                     picked_ = items_[std::size_t(k)].id;
-                    pf_->setText(item_, items_[std::size_t(k)].name.c_str());
+                    lwctlSetText(item_, items_[std::size_t(k)].name.c_str());
                 }
             }
         }
@@ -148,8 +133,8 @@ private:
     std::vector<PickableItem> items_;
     LWPanelID main_ = nullptr;
     std::vector<LWPanelID> warnings_;
-    LWControlID mode_ = nullptr, step_ = nullptr, cameras_ = nullptr, lights_ = nullptr, onlyVantrix_ = nullptr,
-                others_ = nullptr, item_ = nullptr, pick_ = nullptr, world_ = nullptr;
+    LWControl *mode_ = nullptr, *step_ = nullptr, *cameras_ = nullptr, *lights_ = nullptr, *onlyVantrix_ = nullptr,
+              *others_ = nullptr, *item_ = nullptr, *pick_ = nullptr, *world_ = nullptr;
     LWItemID picked_ = nullptr;
 };
 
@@ -157,9 +142,7 @@ private:
 
 std::unique_ptr<FreezeUi> makePanelFreezeUi(GlobalFunc *global, std::vector<PickableItem> items) {
     const auto *panels = global ? static_cast<const LWPanelFuncs *>(global(LWPANELFUNCS_GLOBAL, GFUSE_TRANSIENT)) : nullptr;
-    if (!panels || !panels->create || !panels->addControl || !panels->open || !panels->getInt || !panels->setInt ||
-        !panels->setText || !panels->destroy)
-        return nullptr;
+    if (!panels || !panels->create || !panels->addControl || !panels->open || !panels->destroy) return nullptr;
     return std::make_unique<PanelFreezeUi>(panels, std::move(items));
 }
 

@@ -32,7 +32,7 @@ int keyCode(std::string_view name) {
         std::string_view name;
         int code;
     };
-    static constexpr Named kNamed[] = {{"up", LWKEY_UP}, {"down", LWKEY_DOWN}, {"left", LWKEY_LEFT}, {"right", LWKEY_RIGHT}};
+    static constexpr Named kNamed[] = {{"up", LWDK_SC_UP}, {"down", LWDK_SC_DOWN}, {"left", LWDK_SC_LEFT}, {"right", LWDK_SC_RIGHT}};
     for (const auto &k : kNamed)
         if (k.name == name) return k.code;
     return name.size() == 1 ? static_cast<unsigned char>(name[0]) : 0;

@@ -15,24 +15,24 @@ namespace lwsim {
 namespace {
 
 constexpr ControlKindInfo kKinds[] = {
-    {ControlKind::Edit, EDIT_CTL, ValueType::Text, true, false},
-    {ControlKind::Float, FLOAT_CTL, ValueType::Float, true, false},
-    {ControlKind::Num, NUM_CTL, ValueType::Int, true, false},
-    {ControlKind::Bool, BOOL_CTL, ValueType::Int, true, true},
-    {ControlKind::BoolButton, BOOLBUTTON_CTL, ValueType::Int, true, true},
-    {ControlKind::Button, BUTTON_CTL, ValueType::None, false, true},
-    {ControlKind::Choice, CHOICE_CTL, ValueType::Int, true, false},
-    {ControlKind::Popup, POPUP_CTL, ValueType::Int, true, false},
-    {ControlKind::CustomPopup, CUSTPOPUP_CTL, ValueType::Int, true, false},
-    {ControlKind::Text, TEXT_CTL, ValueType::Lines, false, false},
-    {ControlKind::Slider, SLIDER_CTL, ValueType::Int, true, false},
-    {ControlKind::LWList, LWLIST_CTL, ValueType::Item, true, false},
-    {ControlKind::MultiList, MULTILIST_CTL, ValueType::Rows, true, false},
-    {ControlKind::ListBox, LISTBOX_CTL, ValueType::Int, true, false},
-    {ControlKind::Load, LOAD_CTL, ValueType::Text, true, false},
-    {ControlKind::Save, SAVE_CTL, ValueType::Text, true, false},
-    {ControlKind::Info, INFO_CTL, ValueType::Text, false, false},
-    {ControlKind::FVec, FVEC_CTL, ValueType::Vec, true, false},
+    {ControlKind::Edit, LWPANCTL_EDIT, ValueType::Text, true, false},
+    {ControlKind::Float, LWPANCTL_FLOAT, ValueType::Float, true, false},
+    {ControlKind::Num, LWPANCTL_NUM, ValueType::Int, true, false},
+    {ControlKind::Bool, LWPANCTL_BOOL, ValueType::Int, true, true},
+    {ControlKind::BoolButton, LWPANCTL_BOOLBUTTON, ValueType::Int, true, true},
+    {ControlKind::Button, LWPANCTL_BUTTON, ValueType::None, false, true},
+    {ControlKind::Choice, LWPANCTL_CHOICE, ValueType::Int, true, false},
+    {ControlKind::Popup, LWPANCTL_POPUP, ValueType::Int, true, false},
+    {ControlKind::CustomPopup, LWPANCTL_CUSTPOPUP, ValueType::Int, true, false},
+    {ControlKind::Text, LWPANCTL_TEXT, ValueType::Lines, false, false},
+    {ControlKind::Slider, LWPANCTL_SLIDER, ValueType::Int, true, false},
+    {ControlKind::LWList, LWPANCTL_ITEM, ValueType::Item, true, false},
+    {ControlKind::MultiList, LWPANCTL_MULTILIST, ValueType::Rows, true, false},
+    {ControlKind::ListBox, LWPANCTL_LISTBOX, ValueType::Int, true, false},
+    {ControlKind::Load, LWPANCTL_LOAD, ValueType::Text, true, false},
+    {ControlKind::Save, LWPANCTL_SAVE, ValueType::Text, true, false},
+    {ControlKind::Info, LWPANCTL_INFO, ValueType::Text, false, false},
+    {ControlKind::FVec, LWPANCTL_FVEC, ValueType::Vec, true, false},
     {ControlKind::Color, "Color", ValueType::Vec, true, false},
 };
 
@@ -184,7 +184,7 @@ std::vector<LWItemID> Control::listedItems() const {
 int Control::entryCount() const {
     if (kind_ == ControlKind::LWList) return static_cast<int>(listedItems().size());
     if (countFn) {
-        int n = countFn(entryData);
+        int n = countFn(userData);
         return n < 0 ? 0 : (n > kMaxEntries ? kMaxEntries : n);
     }
     return static_cast<int>(items.size());
@@ -204,7 +204,7 @@ std::vector<std::string> Control::entries() const {
     int n = entryCount();
     out.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
-        const char *name = cellNameFn ? cellNameFn(entryData, i, 0) : (nameFn ? nameFn(entryData, i) : nullptr);
+        const char *name = cellNameFn ? cellNameFn(userData, i, 0) : (nameFn ? nameFn(userData, i) : nullptr);
         out.emplace_back(name ? name : "");
     }
     return out;
@@ -236,6 +236,7 @@ void Control::setInt(int value) {
         case ValueType::Vec: vec = {double(value), double(value), double(value)}; break;
         case ValueType::Text: text = std::to_string(value); break;
         case ValueType::Rows:
+            if (value >= entryCount()) break;  // past the rows: nothing chosen changes
             rows.clear();
             if (value >= 0) rows.insert(value);
             break;

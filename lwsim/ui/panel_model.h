@@ -29,7 +29,7 @@ enum class ValueType { Int, Float, Vec, Text, Lines, Item, Rows, None };
 
 struct ControlKindInfo {
     ControlKind kind;
-    const char *name;    // the *_CTL name of "LWPanelServices"
+    const char *name;    // the LWPANCTL_* type name of "LWPanelServices"
     ValueType value;
     bool userSettable;   // the scripted user may `set` it
     bool pressable;      // the scripted user may `press` it
@@ -63,16 +63,17 @@ public:
     unsigned int id = 0;                    // form control id; 0 in "LWPanelServices" panels
 
     // Geometry and state.
-    int x = 0, y = 0, width = 0, visibleRows = 0;
+    int x = 0, y = 0, width = 0, height = 0, visibleRows = 0;
     bool ghosted = false;
+    bool erased = false;  // hidden from the user until drawn again
 
     // Entries of choices, popups and lists: a fixed copy, or the server's callbacks.
     std::vector<std::string> items;
+    // The callbacks receive the control's user data.
     int (*countFn)(void *) = nullptr;
-    const char *(*nameFn)(void *, int) = nullptr;
+    char *(*nameFn)(void *, int) = nullptr;
     int (*columnWidthFn)(void *, int) = nullptr;
-    const char *(*cellNameFn)(void *, int, int) = nullptr;
-    void *entryData = nullptr;
+    char *(*cellNameFn)(void *, int, int) = nullptr;
     int itemType = LWI_OBJECT;  // LWListControl
     int minValue = 0, maxValue = 0;
     bool vertical = false;
@@ -88,6 +89,14 @@ public:
 
     // Runs after the user set or pressed the control.
     std::function<void()> onUser;
+
+    // "LWPanelServices": the control's own record (its handle; UiServices owns it), its user
+    // data and hooks.
+    LWControl *record = nullptr;
+    LWControlID handle() const { return record; }
+    void *userData = nullptr;
+    LWCtlEventHook eventHook = nullptr;
+    LWCtlDrawHook drawHook = nullptr;
 
     // Entry texts as the user sees them (first column of a list; item names of an LWListControl).
     std::vector<std::string> entries() const;
@@ -137,7 +146,8 @@ public:
     std::vector<std::string> scriptNames() const;
     Control *byId(unsigned int id) const;
 
-    int width = 0, height = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+    int flags = 0;  // of the last open
     bool open = false;
     bool modal = false;
     int result = 0;          // of the last modal open: 1 OK, 0 Cancel
@@ -149,6 +159,12 @@ public:
     std::function<void(unsigned int)> onChange;  // forms: the user changed control `id`
     std::function<void()> onDraw;
     std::vector<DrawnText> drawn;   // what the last draw put on the panel
+
+    // "LWPanelServices" hooks; each receives the panel's user data when it runs.
+    LWPanHook closeHook = nullptr;
+    LWPanHook openHook = nullptr;
+    LWPanDrawHook drawHook = nullptr;
+    LWPanKeyHook keyHook = nullptr;
 
 private:
     UiServices *ui_;

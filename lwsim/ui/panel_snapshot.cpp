@@ -198,7 +198,7 @@ images::Image drawPanel(const Panel &panel, std::vector<SnapshotLayout> *boxes) 
                     if (selected) canvas.fill(bx + 1, ry - 2, p.box - 2, font::kCellHeight + 3, kSnapshotOn);
                     std::string row = entries[static_cast<size_t>(r)];
                     if (c.cellNameFn)
-                        if (const char *d = c.cellNameFn(c.entryData, r, 1)) row = cut(row, 20) + "  " + d;
+                        if (const char *d = c.cellNameFn(c.userData, r, 1)) row = cut(row, 20) + "  " + d;
                     canvas.text(bx + 4, ry, cut(row, 125), selected ? kWhite : ink);
                 }
                 break;

@@ -78,7 +78,7 @@ UiServices::UiServices(Host &host) : host_(&host) { states()[&host] = this; }
 UiServices::~UiServices() {
     // The host is going away: forget every handle, call nothing back.
     for (auto &p : panels_) {
-        for (auto &c : p->controls()) liveControls().erase(c.get());
+        for (auto &c : p->controls()) liveControls().erase(c->handle());
         livePanels().erase(p.get());
     }
     auto it = states().find(host_);
@@ -112,7 +112,10 @@ Panel *UiServices::createPanel(std::string title, bool form, void *userData) {
 
 Control &UiServices::addControl(Panel &panel, ControlKind kind, std::string label) {
     Control &c = panel.add(kind, std::move(label));
-    liveControls()[&c] = &c;
+    controlRecords_.push_back(LWControl{});
+    c.record = &controlRecords_.back();
+    c.record->priv_data = &c;
+    liveControls()[c.handle()] = &c;
     return c;
 }
 
@@ -120,7 +123,10 @@ void UiServices::destroyPanel(Panel &panel) {
     if (panel.destroyed) return;
     if (panel.open) closeByServer(panel);
     panel.destroyed = true;
-    for (auto &c : panel.controls()) liveControls().erase(c.get());
+    for (auto &c : panel.controls()) {
+        liveControls().erase(c->handle());
+        c->record->priv_data = nullptr;
+    }
     livePanels().erase(&panel);
     if (panel.busy == 0) erase(panel);
 }
@@ -158,6 +164,7 @@ bool UiServices::set(Panel &panel, std::string_view label, std::string_view valu
     Control *c = panel.find(label);
     if (!c) return fail(panel, noControl(panel, label));
     if (c->ghosted) return fail(panel, "\"" + c->label() + "\" is ghosted");
+    if (c->erased) return fail(panel, "\"" + c->label() + "\" is hidden");
     if (!c->info().userSettable)
         return fail(panel, "\"" + c->label() + "\" (" + c->info().name + ") cannot be set" +
                                (c->info().pressable ? ": press it" : ""));
@@ -172,6 +179,7 @@ bool UiServices::press(Panel &panel, std::string_view label) {
     Control *c = panel.find(label);
     if (!c) return fail(panel, noControl(panel, label));
     if (c->ghosted) return fail(panel, "\"" + c->label() + "\" is ghosted");
+    if (c->erased) return fail(panel, "\"" + c->label() + "\" is hidden");
     if (!c->info().pressable) return fail(panel, "\"" + c->label() + "\" (" + c->info().name + ") cannot be pressed");
     if (c->kind() == ControlKind::Bool || c->kind() == ControlKind::BoolButton) c->intValue = c->intValue ? 0 : 1;
     Busy busy(*this, panel);

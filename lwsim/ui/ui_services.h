@@ -9,6 +9,7 @@
 
 #include "lwsim/ui/panel_model.h"
 
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,6 +89,9 @@ private:
     bool snapshotFailed_ = false;
     std::vector<std::unique_ptr<Panel>> panels_;
     std::vector<Panel *> openOrder_;
+    // The LWControl records of every control made, kept after their panels are gone: a module
+    // that calls a stale control's own entries reaches the host, which ignores the call.
+    std::deque<LWControl> controlRecords_;
     int modalDepth_ = 0;
 };
 

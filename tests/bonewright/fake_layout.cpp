@@ -85,13 +85,13 @@ void instUpdate(const char *cls, LWInstance inst) { L().updates.emplace_back(cls
 // Panels.
 using Panel = FakeLayout::Panel;
 using Control = FakeLayout::Control;
-Panel *P(LWPanelID id) { return reinterpret_cast<Panel *>(id); }
-Control *C(LWControlID id) { return reinterpret_cast<Control *>(id); }
-LWPanelID panCreate(const char *title, void *) {
+Panel *P(LWPanelID id) { return static_cast<Panel *>(id); }
+Control *C(LWControlID id) { return static_cast<Control *>(static_cast<LWControl *>(id)->priv_data); }
+LWPanelID panCreate(char *title, void *) {
     if (L().refusePanels) return nullptr;
     L().panels.push_back(std::make_unique<Panel>());
     L().panels.back()->title = title;
-    return reinterpret_cast<LWPanelID>(L().panels.back().get());
+    return L().panels.back().get();
 }
 void panDestroy(LWPanelID p) { L().destroyedPanels.insert(P(p)); }
 int panOpen(LWPanelID p, int flags) {
@@ -109,46 +109,57 @@ int panOpen(LWPanelID p, int flags) {
     return L().panelOk ? 1 : 0;
 }
 void panClose(LWPanelID p) { P(p)->open = false; }
-int panIsOpen(LWPanelID p) { return P(p)->open ? 1 : 0; }
-void panSize(LWPanelID p, int w, int h) {
-    P(p)->width = w;
-    P(p)->height = h;
+void panSet(LWPanelID p, pTag tag, void *value) {
+    if (tag == PAN_W) P(p)->width = *static_cast<int *>(value);
+    if (tag == PAN_H) P(p)->height = *static_cast<int *>(value);
 }
-LWControlID panAdd(LWPanelID p, const char *kind, const LWPanControlDesc *desc, const char *label) {
+
+void ctlGet(LWControlID id, cTag tag, LWValue *v) {
+    Control *c = C(id);
+    if (tag != CTL_VALUE) return;
+    switch (v->type) {
+        case LWT_STRING: std::snprintf(v->str.buf, static_cast<size_t>(v->str.bufLen), "%s", c->text.c_str()); break;
+        case LWT_INTEGER: v->intv.value = c->intValue; break;
+        case LWT_VFLOAT:
+            for (int i = 0; i < 3; ++i) v->fvec.val[i] = c->vec[i];
+            break;
+        case LWT_POINTER: v->ptr.ptr = c->item; break;
+        default: break;
+    }
+}
+void ctlSet(LWControlID id, cTag tag, LWValue *v) {
+    Control *c = C(id);
+    switch (tag) {
+        case CTL_X: c->x = v->intv.value; break;
+        case CTL_Y: c->y = v->intv.value; break;
+        case CTL_USERDATA: c->eventData = v->ptr.ptr; break;
+        case CTL_USEREVENT: c->event = reinterpret_cast<LWCtlEventHook>(v->ptr.ptr); break;
+        case CTL_VALUE:
+            switch (v->type) {
+                case LWT_STRING: c->text = v->str.buf; break;
+                case LWT_INTEGER: c->intValue = v->intv.value; break;
+                case LWT_VFLOAT:
+                    for (int i = 0; i < 3; ++i) c->vec[i] = v->fvec.val[i];
+                    break;
+                case LWT_POINTER: c->item = static_cast<LWItemID>(v->ptr.ptr); break;
+                default: break;
+            }
+            break;
+        default: break;
+    }
+}
+LWControl *panAdd(LWPanelID p, char *kind, LWPanControlDesc *desc, char *label) {
     auto c = std::make_unique<Control>();
     c->kind = kind;
     c->label = label ? label : "";
     c->desc = *desc;
+    c->record = LWControl{nullptr, ctlGet, ctlSet, c.get()};
     P(p)->controls.push_back(std::move(c));
-    return reinterpret_cast<LWControlID>(P(p)->controls.back().get());
+    return &P(p)->controls.back()->record;
 }
-void panMove(LWControlID c, int x, int y) {
-    C(c)->x = x;
-    C(c)->y = y;
-}
-void panEvent(LWControlID c, LWControlEvent e, void *d) {
-    C(c)->event = e;
-    C(c)->eventData = d;
-}
-int getInt(LWControlID c) { return C(c)->intValue; }
-void setInt(LWControlID c, int v) { C(c)->intValue = v; }
-void getText(LWControlID c, char *buf, int len) {
-    std::snprintf(buf, static_cast<size_t>(len), "%s", C(c)->text.c_str());
-}
-void setText(LWControlID c, const char *t) { C(c)->text = t; }
-void getVec(LWControlID c, double out[3]) {
-    for (int i = 0; i < 3; ++i) out[i] = C(c)->vec[i];
-}
-void setVec(LWControlID c, const double v[3]) {
-    for (int i = 0; i < 3; ++i) C(c)->vec[i] = v[i];
-}
-LWItemID getItem(LWControlID c) { return C(c)->item; }
-void setItem(LWControlID c, LWItemID id) { C(c)->item = id; }
 
-LWPanelFuncs kPanels = {1,       panCreate, panDestroy, panOpen, panClose, panIsOpen, panSize, nullptr,
-                        panAdd,  panMove,   nullptr,    panEvent, nullptr, getInt,    setInt,  nullptr,
-                        nullptr, getText,   setText,    getVec,  setVec,   getItem,   setItem, nullptr,
-                        nullptr};
+LWPanelFuncs kPanels = {.create = panCreate, .destroy = panDestroy, .open = panOpen, .close = panClose,
+                        .set = panSet, .addControl = panAdd};
 
 void *lookup(const char *name, int) {
     if (!gLayout || L().missing.count(name)) return nullptr;

@@ -74,8 +74,9 @@ public:
         double vec[3] = {0, 0, 0};
         LWItemID item = nullptr;
         LWPanControlDesc desc{};
-        LWControlEvent event = nullptr;
-        void *eventData = nullptr;
+        LWCtlEventHook event = nullptr;
+        void *eventData = nullptr;  // the control's user data
+        LWControl record{};         // the handle the module holds
     };
     struct Panel {
         std::string title;

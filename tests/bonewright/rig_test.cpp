@@ -267,13 +267,13 @@ TEST_F(RigRun, PanelAnswersDriveTheRig) {
     EXPECT_EQ(p->height, 100);
     EXPECT_EQ(p->openFlags, PANF_BLOCKING | PANF_CANCEL);
     ASSERT_NE(p->find("Mesh"), nullptr);
-    EXPECT_EQ(p->find("Mesh")->kind, LWLIST_CTL);
-    EXPECT_EQ(p->find("Mesh")->desc.itemType, LWI_OBJECT);
+    EXPECT_EQ(p->find("Mesh")->kind, LWPANCTL_ITEM);
+    EXPECT_EQ(p->find("Mesh")->desc.lwitem.itemType, LWI_OBJECT);
     EXPECT_EQ(p->find("Mesh")->x, 20);
     EXPECT_EQ(p->find("Mesh")->y, 10);
     ASSERT_NE(p->find("Prefix"), nullptr);
-    EXPECT_EQ(p->find("Prefix")->kind, EDIT_CTL);
-    EXPECT_EQ(p->find("Prefix")->desc.width, 20);
+    EXPECT_EQ(p->find("Prefix")->kind, LWPANCTL_EDIT);
+    EXPECT_EQ(p->find("Prefix")->desc.string.width, 20);
     EXPECT_EQ(p->find("Prefix")->y, 38);
     EXPECT_TRUE(layout.destroyedPanels.count(p));
     EXPECT_NE(layout.byName("Rig_Master"), nullptr);

@@ -100,9 +100,9 @@ TEST_F(Switch, PanelRemembersTheMesh) {
     EXPECT_EQ(p->height, 140);
     FakeLayout::Control *left = p->find("Left Arm");
     ASSERT_NE(left, nullptr);
-    EXPECT_EQ(left->kind, CHOICE_CTL);
-    EXPECT_STREQ(left->desc.items[1], "      FK");
-    EXPECT_STREQ(left->desc.items[2], "      IK");
+    EXPECT_EQ(left->kind, LWPANCTL_CHOICE);
+    EXPECT_STREQ(left->desc.choice.items[1], "      FK");
+    EXPECT_STREQ(left->desc.choice.items[2], "      IK");
     EXPECT_EQ(p->find("Right Arm")->y, 66);
     EXPECT_FALSE(at("B_L_Bicep").locked);
     EXPECT_TRUE(at("B_R_Bicep").locked);

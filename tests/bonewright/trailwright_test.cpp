@@ -221,10 +221,10 @@ TEST_F(Follow, PanelListsItemsAndWritesChangesAtOnce) {
         const char *label, *kind;
         int x, y;
     };
-    for (const Where w : {Where{"Source A", CUSTPOPUP_CTL, 12, 35}, Where{"Source B", CUSTPOPUP_CTL, 12, 59},
-                          Where{"After IK", BOOL_CTL, 20, 11}, Where{"Heading", BOOL_CTL, 278, 11},
-                          Where{"Pitch", BOOL_CTL, 350, 11}, Where{"Bank", BOOL_CTL, 422, 11},
-                          Where{"Factors A", FVEC_CTL, 270, 35}, Where{"Factors B", FVEC_CTL, 270, 59}}) {
+    for (const Where w : {Where{"Source A", LWPANCTL_CUSTPOPUP, 12, 35}, Where{"Source B", LWPANCTL_CUSTPOPUP, 12, 59},
+                          Where{"After IK", LWPANCTL_BOOL, 20, 11}, Where{"Heading", LWPANCTL_BOOL, 278, 11},
+                          Where{"Pitch", LWPANCTL_BOOL, 350, 11}, Where{"Bank", LWPANCTL_BOOL, 422, 11},
+                          Where{"Factors A", LWPANCTL_FVEC, 270, 35}, Where{"Factors B", LWPANCTL_FVEC, 270, 59}}) {
         FakeLayout::Control *c = p->find(w.label);
         ASSERT_NE(c, nullptr) << w.label;
         EXPECT_EQ(c->kind, w.kind) << w.label;
@@ -232,24 +232,24 @@ TEST_F(Follow, PanelListsItemsAndWritesChangesAtOnce) {
         EXPECT_EQ(c->y, w.y) << w.label;
     }
     FakeLayout::Control *srcA = p->find("Source A");
-    EXPECT_EQ(srcA->desc.width, 240);
-    const int n = srcA->desc.count(srcA->desc.userData);
+    EXPECT_EQ(srcA->desc.popup.width, 240);
+    const int n = srcA->desc.popup.countFn(srcA->eventData);
     std::vector<std::string> names;
-    for (int i = 0; i < n; ++i) names.push_back(srcA->desc.name(srcA->desc.userData, i));
+    for (int i = 0; i < n; ++i) names.push_back(srcA->desc.popup.nameFn(srcA->eventData, i));
     EXPECT_THAT(names, ::testing::ElementsAre("(none)", "Biped", "B_Hand<=Biped", "Rig_Hand", "Rig_Elbow", "Camera",
                                               "Light"));
-    EXPECT_EQ(srcA->desc.name(srcA->desc.userData, n), nullptr);
+    EXPECT_EQ(srcA->desc.popup.nameFn(srcA->eventData, n), nullptr);
     EXPECT_EQ(srcA->intValue, 3);  // shows the current source
     EXPECT_EQ(p->find("Bank")->intValue, 1);
 
     // The user picks Rig_Elbow as source B and changes factor A: both apply at once.
     FakeLayout::Control *srcB = p->find("Source B");
     srcB->intValue = 4;
-    srcB->event(reinterpret_cast<LWControlID>(srcB), srcB->eventData);
+    srcB->event(&srcB->record, srcB->eventData);
     EXPECT_EQ(f->settings.sourceB, b);
     FakeLayout::Control *fa = p->find("Factors A");
     fa->vec[2] = 0.75;
-    fa->event(reinterpret_cast<LWControlID>(fa), fa->eventData);
+    fa->event(&fa->record, fa->eventData);
     EXPECT_DOUBLE_EQ(f->settings.factorsA[2], 0.75);
     EXPECT_EQ(f->settings.sourceA, a);
     ASSERT_EQ(layout.updates.size(), 2u);
