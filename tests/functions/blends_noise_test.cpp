@@ -14,16 +14,6 @@ constexpr double kPrinted = 1e-9;  // numbers pass through texts with nine decim
 
 class BlendsNoise : public ItemFunctionTest {
 protected:
-    lwsim::Item &null(const std::string &name, lwsim::Vec3 position = {}, lwsim::Vec3 rotation = {},
-                      lwsim::Vec3 scaling = {1, 1, 1}) {
-        lwsim::Item *item = vx.scene().addNull(name);
-        for (int k = 0; k < 3; ++k) {
-            setChannel(*item, k, position[std::size_t(k)]);
-            setChannel(*item, 3 + k, rotation[std::size_t(k)]);
-            setChannel(*item, 6 + k, scaling[std::size_t(k)]);
-        }
-        return *item;
-    }
     // X of a new reader (at `at`) whose X text is `text`, at a frame.
     double readX(const std::string &text, double frame = 0, lwsim::Vec3 at = {}) {
         lwsim::Item &reader = null("Reader" + std::to_string(readers_++), at);

@@ -16,12 +16,6 @@ class CyclesPaths : public ItemFunctionTest {
 protected:
     CyclesPaths() { moduleState().lookBackCache = LookBackCache{}; }
 
-    lwsim::Item &null(const std::string &name, lwsim::Vec3 position = {}) {
-        lwsim::Item *item = vx.scene().addNull(name);
-        for (int k = 0; k < 3; ++k) setChannel(*item, k, position[std::size_t(k)]);
-        for (int k = 6; k < 9; ++k) setChannel(*item, k, 1.0);
-        return *item;
-    }
     // A reader with one X text, evaluated at a frame.
     double readX(const std::string &text, double frame, const std::string &extra = "") {
         lwsim::Item &reader = null("Reader" + std::to_string(readers_++));

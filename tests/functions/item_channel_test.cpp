@@ -12,16 +12,6 @@ constexpr double kPrinted = 1e-9;  // numbers pass through texts with nine decim
 
 class ItemChannels : public ItemFunctionTest {
 protected:
-    lwsim::Item &null(const std::string &name, lwsim::Vec3 position = {}, lwsim::Vec3 rotation = {},
-                      lwsim::Vec3 scaling = {1, 1, 1}) {
-        lwsim::Item *item = vx.scene().addNull(name);
-        for (int k = 0; k < 3; ++k) {
-            setChannel(*item, k, position[std::size_t(k)]);
-            setChannel(*item, 3 + k, rotation[std::size_t(k)]);
-            setChannel(*item, 6 + k, scaling[std::size_t(k)]);
-        }
-        return *item;
-    }
 };
 
 TEST_F(ItemChannels, AnItemFollowsAnotherHalfASecondLateAtTwiceItsX) {

@@ -50,6 +50,18 @@ protected:
         CountingItemInfo::lieAbout = nullptr;
     }
 
+    // A null at a position, rotation and scaling (keyed once).
+    lwsim::Item &null(const std::string &name, lwsim::Vec3 position = {}, lwsim::Vec3 rotation = {},
+                      lwsim::Vec3 scaling = {1, 1, 1}) {
+        lwsim::Item *item = vx.scene().addNull(name);
+        for (int k = 0; k < 3; ++k) {
+            setChannel(*item, k, position[std::size_t(k)]);
+            setChannel(*item, 3 + k, rotation[std::size_t(k)]);
+            setChannel(*item, 6 + k, scaling[std::size_t(k)]);
+        }
+        return *item;
+    }
+
     // A Vantrix instance on the item with these "KEY=value" lines (VER=2 and EndofData added).
     lwsim::HandlerAttachment *attach(lwsim::Item &item, std::vector<std::string> lines) {
         lines.insert(lines.begin(), "VER=2");

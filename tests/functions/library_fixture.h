@@ -15,16 +15,6 @@ inline constexpr double kDegree = kPi / 180.0;
 
 class LibraryTest : public ItemFunctionTest {
 protected:
-    lwsim::Item &null(const std::string &name, lwsim::Vec3 position = {}, lwsim::Vec3 rotation = {},
-                      lwsim::Vec3 scaling = {1, 1, 1}) {
-        lwsim::Item *item = vx.scene().addNull(name);
-        for (int k = 0; k < 3; ++k) {
-            setChannel(*item, k, position[std::size_t(k)]);
-            setChannel(*item, 3 + k, rotation[std::size_t(k)]);
-            setChannel(*item, 6 + k, scaling[std::size_t(k)]);
-        }
-        return *item;
-    }
     // A fresh item with the texts, for one case of a table.
     lwsim::HandlerAttachment *reader(std::vector<std::string> lines, lwsim::Vec3 position = {}) {
         return attach(null("Reader" + std::to_string(readers_++), position), std::move(lines));
