@@ -95,6 +95,25 @@ bool continuesFromCache(const CallSlot &slot, double T) noexcept {
     return slot.cacheTime != UNSET && slot.cacheTime < T;
 }
 
+// What the walks from time 0 (DIST, ODIST, SUM*) start from: the time argument within the walk
+// limit, the item and the frame rate. kWalkOn to walk; otherwise the evaluator's result (0 after
+// a failure, 1 when the value cached for this time was written).
+struct WalkStart {
+    double time = 0, fps = 0;
+    LWItemID item = nullptr;
+};
+constexpr int kWalkOn = -1;
+int startWalk(ModuleState &state, CallSlot &slot, ExprInstance &inst, TextSpan out, std::string_view before,
+              std::string_view after, const EvalContext &ctx, WalkStart &w) {
+    if (!slotTime(state, inst, slot, 1, ctx, w.time)) return 0;
+    if (!withinWalkLimit(w.time)) return 0;
+    if (slot.cacheTime == w.time && !inst.interactive) return writeCachedResult(slot, out, before, after);
+    w.item = resolveItemRef(state, inst, slot, slot.args[0].view());
+    if (!w.item) return itemError(state, inst, nullptr, kUnknownObject, slot.args[0].view());
+    w.fps = framesPerSecond(inst);
+    return w.fps > 0.0 ? kWalkOn : 0;
+}
+
 }  // namespace
 
 // ---- Parsers -------------------------------------------------------------------------------
@@ -140,14 +159,10 @@ double wrappedDegrees(double radians) noexcept {
 
 int evaluatePathDistance(ModuleState &state, CallSlot &slot, ExprInstance &inst, TextSpan out,
                          std::string_view before, std::string_view after, const EvalContext &ctx) {
-    double T = 0;
-    if (!slotTime(state, inst, slot, 1, ctx, T)) return 0;
-    if (!withinWalkLimit(T)) return 0;
-    if (slot.cacheTime == T && !inst.interactive) return writeCachedResult(slot, out, before, after);
-    const LWItemID item = resolveItemRef(state, inst, slot, slot.args[0].view());
-    if (!item) return itemError(state, inst, nullptr, kUnknownObject, slot.args[0].view());
-    const double fps = framesPerSecond(inst);
-    if (!(fps > 0.0)) return 0;
+    WalkStart w;
+    if (const int status = startWalk(state, slot, inst, out, before, after, ctx, w); status != kWalkOn) return status;
+    const double T = w.time, fps = w.fps;
+    const LWItemID item = w.item;
 
     const double step = 1.0 / (8.0 * fps);
     const bool resume = continuesFromCache(slot, T);
@@ -270,14 +285,10 @@ int evaluateAcceleration(ModuleState &state, CallSlot &slot, ExprInstance &inst,
 
 int evaluateChannelSum(ModuleState &state, CallSlot &slot, ExprInstance &inst, TextSpan out, std::string_view before,
                        std::string_view after, const EvalContext &ctx) {
-    double T = 0;
-    if (!slotTime(state, inst, slot, 1, ctx, T)) return 0;
-    if (!withinWalkLimit(T)) return 0;
-    if (slot.cacheTime == T && !inst.interactive) return writeCachedResult(slot, out, before, after);
-    const LWItemID item = resolveItemRef(state, inst, slot, slot.args[0].view());
-    if (!item) return itemError(state, inst, nullptr, kUnknownObject, slot.args[0].view());
-    const double fps = framesPerSecond(inst);
-    if (!(fps > 0.0)) return 0;
+    WalkStart w;
+    if (const int status = startWalk(state, slot, inst, out, before, after, ctx, w); status != kWalkOn) return status;
+    const double T = w.time, fps = w.fps;
+    const LWItemID item = w.item;
 
     const bool degrees = slot.group == LWIP_ROTATION && usesDegrees(inst);
     const double step = 1.0 / (5.0 * fps);
