@@ -18,13 +18,17 @@ void addGroup(const LWChannelInfo &info, LWChanGroupID group, const std::string 
               std::vector<ChannelRow> &rows) {
     if (depth > kMaxGroupDepth || static_cast<int>(rows.size()) >= kMaxChannelRows) return;
     rows.emplace_back(path, "");
+    int walked = 0;
     for (LWChannelID c = info.nextChannel ? info.nextChannel(group, nullptr) : nullptr;
-         c && static_cast<int>(rows.size()) < kMaxChannelRows; c = info.nextChannel(group, c)) {
+         c && ++walked < kMaxChannelRows && static_cast<int>(rows.size()) < kMaxChannelRows;
+         c = info.nextChannel(group, c)) {
         const char *name = info.channelName ? info.channelName(c) : nullptr;
         if (name) rows.emplace_back(std::string("   ") + name, path + "." + name);
     }
+    walked = 0;
     for (LWChanGroupID g = info.nextGroup ? info.nextGroup(group, nullptr) : nullptr;
-         g && static_cast<int>(rows.size()) < kMaxChannelRows; g = info.nextGroup(group, g)) {
+         g && ++walked < kMaxChannelRows && static_cast<int>(rows.size()) < kMaxChannelRows;
+         g = info.nextGroup(group, g)) {
         const char *name = info.groupName ? info.groupName(g) : nullptr;
         addGroup(info, g, path + "." + (name ? name : ""), depth + 1, rows);
     }

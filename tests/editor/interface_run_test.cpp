@@ -105,6 +105,16 @@ TEST(InterfaceRun, EachOperationThroughTheProgram) {
     }
 }
 
+TEST(InterfaceRun, TheProfessorsExampleBuildsItsExpressionsThroughThePopups) {
+    TempDir dir;
+    const std::string answers = lwtest::readFile(fs::path(env("LW_SOURCE_DIR")) / "examples" / "professors.answers");
+    RunOutcome r = runInterface(dir, "Wheel", answers, {}, "professors.lws");
+    EXPECT_EQ(r.result.status, 0) << r.result.err;
+    // The car was picked through the wheel professor's pick button, so it is named in lower case.
+    EXPECT_EQ(value(r.saved["Wheel"], "P"), "360.0*ODIST(car,t)/(_pi*1.000000)");
+    EXPECT_EQ(value(r.saved["Gear"], "P"), "-(1.000000/0.500000)*P(wheel,t)");
+}
+
 TEST(InterfaceRun, ChannelAndMorphPanels) {
     struct Case {
         const char *scene, *item, *answers;
