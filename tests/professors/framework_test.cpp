@@ -59,6 +59,19 @@ TEST_F(ProfessorTest, ItemPickerFillsTheMarkerOrAppendsAndPrefersSelfThenParent)
     EXPECT_EQ(panelsTitled("Pick an Item"), 1);
 }
 
+TEST_F(ProfessorTest, AnItemPickedAndDeletedAfterwardsIsReportedWhenTheTextIsEvaluated) {
+    lwsim::Item *box = vx.scene().addNull("Box");
+    lwsim::Item *mover = vx.scene().addNull("Mover");
+    lwsim::HandlerAttachment *h = motion(*mover);
+    open(*h);
+    setText(channelField(CH_X), "X(@,t)");
+    ask(channelPopup(CH_X), "Dr. Item Picker", "set Pick an Object = Box\nok");
+    closePanel();
+    vx.scene().removeItem(box);
+    vx.motionAt(*mover, 0);
+    EXPECT_TRUE(hasMessage("Error, unknown object - box"));
+}
+
 TEST_F(ProfessorTest, CaptionsDoNothingAndEntriesWithoutAProfessorSaySo) {
     lwsim::Item *lamp = vx.scene().addNull("Lamp");
     lwsim::HandlerAttachment *h = channel(*lamp);
