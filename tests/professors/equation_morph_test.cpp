@@ -268,6 +268,27 @@ TEST_F(MorphProfessorTest, AMorphOMorphPlaysTowardsItsTargetByTheController) {
     EXPECT_TRUE(vx.messages().empty()) << vx.messages().front();
 }
 
+TEST_F(MorphProfessorTest, AnEffectorMorphWithPaddedRadiiPlaysByDistance) {
+    lwsim::Item *effector = vx.scene().addNull("Eff");
+    setChannel(*effector, CH_X, 0.0);
+    lwsim::HandlerAttachment *h = morph(*base);
+    open(*h);
+    ask(morphPopup(), "Dr. Morph-o",
+        std::string(kTargetQuestion) +
+            "Target\nset Type of morph? = Effector\nset Ok, what's the morph effector? = Eff\n"
+            "set What's the Min Radius? = 1.5\nset What's the Max Radius? = 2.5\nok");
+    EXPECT_EQ(text(morphField()), filled("%cEMORPH(%s,%s,%s,%s)", '&', "Target", "Eff", radius(1.5).c_str(),
+                                         radius(2.5).c_str()));
+    closePanel();
+    // Within 1.5 of the effector the full weight, beyond 2.5 none, falling between.
+    const std::vector<lwsim::Vec3> expected = {{0, 2, 4}, {1, 2, 4}, {2, 1, 2}, {3, 0, 0}};
+    const std::vector<lwsim::Vec3> points = vx.scene().deformedPoints(base, 0.0);
+    ASSERT_EQ(points.size(), expected.size());
+    for (size_t i = 0; i < points.size(); ++i)
+        for (size_t k = 0; k < 3; ++k) EXPECT_NEAR(points[i][k], expected[i][k], 1e-6) << i << "," << k;
+    EXPECT_TRUE(vx.messages().empty()) << vx.messages().front();
+}
+
 TEST_F(MorphProfessorTest, TextureDisplacementNeedsATextureAndWritesTheAxisFunction) {
     lwsim::HandlerAttachment *h = morph(*base);
     open(*h);
