@@ -5,6 +5,7 @@
 #define VANTRIX_PROFESSORS_DESK_H
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,9 +82,17 @@ struct Desk {
         ControlRef list = nullptr;
         std::vector<std::pair<std::string, std::string>> rows;  // label, full name
     } channelPicker;
+    // Panels a professor builds beyond the question tables, by a key of its own.
+    std::map<const void *, std::shared_ptr<void>> own;
 };
 
 Desk &deskOf(InstancePanel &p);
+
+// The rows of a channel picker: its caption ("[Channels]" or "[Vtx Channels]"), then for host
+// channels a line per group followed by its channels, for the module's channels "group.name".
+// A row holds its label and the channel's full dotted name (empty on the caption and group lines).
+using ChannelRow = std::pair<std::string, std::string>;
+std::vector<ChannelRow> channelRows(InstancePanel &p, bool moduleChannels);
 // A panel of the professors, destroyed with the instance panel.
 PanelRef makePanel(InstancePanel &p, const std::string &title);
 

@@ -19,6 +19,7 @@ struct Entry {
 // Every entry of the four menus but the captions, by its text without the padding.
 const Entry kEntries[] = {
     {"Dr. Item Picker", itemPickerProfessor},
+    {"Dr. Equation Maker", equationMaker},
     {"Dr. Wheel Rotater", wheelRotater},
     {"Dr. Chan Wheel Rotater", wheelRotater},
     {"Dr. Gear Grinder", gearGrinder},
@@ -35,6 +36,8 @@ const Entry kEntries[] = {
     {"Dr. Target", target},
     {"Dr. MoveVec", moveVec},
     {"Dr. Matcher", matcher},
+    {"Dr. Morph-o", morphO},
+    {"Dr. Texture Displacement", textureDisplacement},
 };
 
 std::string_view trimmed(std::string_view text) {

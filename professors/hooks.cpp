@@ -3,6 +3,6 @@
 
 namespace vantrix::professors {
 
-editor::ProfessorHooks hooks() { return {dispatchProfessor, nullptr}; }
+editor::ProfessorHooks hooks() { return {dispatchProfessor, runEquationMaker}; }
 
 }  // namespace vantrix::professors

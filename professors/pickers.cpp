@@ -12,8 +12,6 @@ constexpr const char *kChannelPanelFailure = "Error creating chan picker panel o
 constexpr int kMaxChannelRows = 100000;  // a bound on the walk of the host's channel tree
 constexpr int kMaxGroupDepth = 16;
 
-using ChannelRow = std::pair<std::string, std::string>;  // label, full name (empty: no channel)
-
 void addGroup(const LWChannelInfo &info, LWChanGroupID group, const std::string &path, int depth,
               std::vector<ChannelRow> &rows) {
     if (depth > kMaxGroupDepth || static_cast<int>(rows.size()) >= kMaxChannelRows) return;
@@ -33,6 +31,8 @@ void addGroup(const LWChannelInfo &info, LWChanGroupID group, const std::string 
         addGroup(info, g, path + "." + (name ? name : ""), depth + 1, rows);
     }
 }
+
+}  // namespace
 
 std::vector<ChannelRow> channelRows(InstancePanel &p, bool moduleChannels) {
     std::vector<ChannelRow> rows;
@@ -54,6 +54,8 @@ std::vector<ChannelRow> channelRows(InstancePanel &p, bool moduleChannels) {
     }
     return rows;
 }
+
+namespace {
 
 bool buildChannelPicker(InstancePanel &p, Desk::ChannelPicker &picker) {
     if (picker.panel) return true;

@@ -40,6 +40,10 @@ bool pickItem(PickerRequest &request);
 // The channel pickers: host channels, or the module's own channels; places "CHAN(name,t)".
 bool pickChannel(PickerRequest &request, bool moduleChannels);
 
+// Dr. Equation Maker aimed at an edit field of `capacity` characters: the equation starts as
+// the field's text, and on OK the equation built replaces it.
+void runEquationMaker(InstancePanel &p, ControlRef field, int capacity);
+
 // Runs the professor of the popup's entry, aimed at the field beside the popup.
 void dispatchProfessor(InstancePanel &p, ControlRef popup);
 // What the module hands the editor.
