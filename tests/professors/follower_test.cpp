@@ -102,22 +102,25 @@ TEST_F(ProfessorTest, FollowedMotionLagsByTheDelayItsTextSays) {
     setChannel(*lag, CH_X, 0.25);
     struct Case {
         const char *name, *answers;
-        double lagSeconds;
+        double lagSeconds, startX;  // startX: the tail's own X, kept as an offset when asked
     };
     const Case cases[] = {
-        {"FixedTail", "set Or, a fixed time delay (seconds): = 0.5\n", 0.5},
-        {"ObjectTail", "set Time Delay Object: = lag\n", 0.25},
-        {"BothTail", "set Or, a fixed time delay (seconds): = 0.5\nset Time Delay Object: = lag\n", 0.75},
+        {"FixedTail", "set Or, a fixed time delay (seconds): = 0.5\n", 0.5, 0},
+        {"ObjectTail", "set Time Delay Object: = lag\n", 0.25, 0},
+        {"BothTail", "set Or, a fixed time delay (seconds): = 0.5\nset Time Delay Object: = lag\n", 0.75, 0},
+        {"OffsetTail", "set Or, a fixed time delay (seconds): = 0.5\nset Offset Motion by Difference at Frame 0 = on\n",
+         0.5, 3},
     };
     for (const Case &c : cases) {
         lwsim::Item *tail = vx.scene().addNull(c.name);
+        setChannel(*tail, CH_X, c.startX);
         lwsim::HandlerAttachment *h = motion(*tail);
         open(*h);
         ask(channelPopup(CH_X), "Dr. Follower", followAnswers("leader", std::string("set X = on\n") + c.answers));
         closePanel();
         EXPECT_EQ(instanceOf(h).compiled, 1) << c.name;
         for (double frame : {0.0, 12.0, 24.0, 30.0, 45.0})
-            EXPECT_NEAR(vx.motionAt(*tail, frame).position[0], leaderX(frame / 30 - c.lagSeconds), 1e-6)
+            EXPECT_NEAR(vx.motionAt(*tail, frame).position[0], leaderX(frame / 30 - c.lagSeconds) + c.startX, 1e-6)
                 << c.name << " at frame " << frame;
     }
 }
