@@ -46,9 +46,8 @@ enum {
     kUpperTrigger
 };
 
-constexpr const char *kTrackedTemplates[kChannelCount] = {"X(%s,t)",  "Y(%s,t)",  "Z(%s,t)",
-                                                          "H(%s,t)",  "P(%s,t)",  "B(%s,t)",
-                                                          "XS(%s,t)", "YS(%s,t)", "ZS(%s,t)"};
+constexpr const char *kTrackedTemplates[kChannelCount] = {"X(%s,t)", "Y(%s,t)",  "Z(%s,t)",  "H(%s,t)", "P(%s,t)",
+                                                          "B(%s,t)", "XS(%s,t)", "YS(%s,t)", "ZS(%s,t)"};
 
 // The first of the inputs this blend needs that is missing, as its message; null when complete.
 const char *missing(const std::vector<Answer> &a) {
@@ -93,9 +92,9 @@ void blendMachinist(Session &s) {
     const char *lower = a[kLowerTrigger].text.c_str(), *upper = a[kUpperTrigger].text.c_str();
     const Target &t = s.target();
     if (a[kType].value != kTimeBased) {
-        s.write(t.field, format(truncated ? "TBLEND(%s,%s,%s,%s,%s)" : "BLEND(%s,%s,%s,%s,%s)",
-                                a[kFirstValue].text.c_str(), lower, a[kSecondValue].text.c_str(), upper,
-                                trackedText.c_str()));
+        s.write(t.field,
+                format(truncated ? "TBLEND(%s,%s,%s,%s,%s)" : "BLEND(%s,%s,%s,%s,%s)", a[kFirstValue].text.c_str(),
+                       lower, a[kSecondValue].text.c_str(), upper, trackedText.c_str()));
         return;
     }
     const int slot = timeSlot(s);
@@ -103,9 +102,9 @@ void blendMachinist(Session &s) {
     if (a[kBeginFrame].number == a[kEndFrame].number)
         return nope(s, "I need differing start and end frames for a time-based blend!");
     const double fps = s.framesPerSecond();
-    s.write(s.variableField(slot), format(truncated ? "TBLEND(%f,%s,%f,%s,%s)" : "BLEND(%f,%s,%f,%s,%s)",
-                                          a[kBeginFrame].number / fps, lower, a[kEndFrame].number / fps, upper,
-                                          trackedText.c_str()));
+    s.write(s.variableField(slot),
+            format(truncated ? "TBLEND(%f,%s,%f,%s,%s)" : "BLEND(%f,%s,%f,%s,%s)", a[kBeginFrame].number / fps, lower,
+                   a[kEndFrame].number / fps, upper, trackedText.c_str()));
     if (t.kind == Target::Kind::Channel) {
         const std::string reference = std::string("#") + static_cast<char>('a' + slot);
         s.write(t.field, format("%s(SELF,%s)", kChannelLetters[t.index], reference.c_str()));

@@ -40,7 +40,8 @@ std::string oscillation(const std::string &intensity, const std::string &wave, b
 void oscillator(Session &s) {
     std::vector<Answer> a;
     if (!s.ask(kOscillator, a)) return;
-    const bool frequencyController = a[kUseFrequencyController].on(), intensityController = a[kUseIntensityController].on();
+    const bool frequencyController = a[kUseFrequencyController].on();
+    const bool intensityController = a[kUseIntensityController].on();
     if ((frequencyController && a[kFrequencyController].empty()) ||
         (intensityController && a[kIntensityController].empty())) {
         s.tell("Nope!", {"Can't have an object controller without an object picked!"});
