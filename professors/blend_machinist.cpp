@@ -101,7 +101,7 @@ void blendMachinist(Session &s) {
     if (slot < 0) return nope(s, "I need a clear variable slot for a time-based blend!");
     if (a[kBeginFrame].number == a[kEndFrame].number)
         return nope(s, "I need differing start and end frames for a time-based blend!");
-    const double fps = s.framesPerSecond();
+    const double fps = s.framesPerSecond();  // the frames enter as times, what the channel reads at
     s.write(s.variableField(slot),
             format(truncated ? "TBLEND(%f,%s,%f,%s,%s)" : "BLEND(%f,%s,%f,%s,%s)", a[kBeginFrame].number / fps, lower,
                    a[kEndFrame].number / fps, upper, trackedText.c_str()));

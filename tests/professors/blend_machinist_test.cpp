@@ -116,7 +116,7 @@ TEST_F(ProfessorTest, BlendMachinistSaysWhatItNeedsAndWritesNothing) {
     EXPECT_EQ(text(variableField(17)), "");
     // The time-based blend needs no first and second value, the trigger-based one no frames.
     ask(channelPopup(CH_Y), "Dr. Blend Machinist", kTimeBased + kTriggers + tracking + frames + "ok");
-    EXPECT_EQ(text(channelField(CH_Y)), "Y(SELF,#r)");
+    EXPECT_EQ(text(channelField(CH_Y)), filled("%s(SELF,%s)", "Y", "#r"));
 }
 
 TEST_F(ProfessorTest, BlendMachinistsResultsPlayWithTheTrackedValue) {
