@@ -119,6 +119,23 @@ TEST_F(ProfessorTest, BlendMachinistSaysWhatItNeedsAndWritesNothing) {
     EXPECT_EQ(text(channelField(CH_Y)), filled("%s(SELF,%s)", "Y", "#r"));
 }
 
+TEST_F(ProfessorTest, BlendMachinistsExpressionButtonsBuildTheirOwnFields) {
+    lwsim::HandlerAttachment *h = motion(*vx.scene().addNull("Lid"));
+    open(*h);
+    // The equation builder as the open editor calls it: here it adds a function to the field it is aimed at.
+    editor::ProfessorHooks &hooks = editor::editorState().professors;
+    const auto saved = hooks.equationMaker;
+    hooks.equationMaker = [](editor::InstancePanel &p, editor::ControlRef field, int capacity) {
+        p.ui->setText(field, p.ui->text(field, capacity) + "SIN(t)");
+    };
+    // "Expression" beside the first value (#4), the second value (#6) and the tracked expression (#13).
+    ask(channelPopup(CH_X), "Dr. Blend Machinist",
+        set("First Value:", "2*") + "press #4\n" + set("Second Value:", "3") + "press #6\n" +
+            set("Track what value for the blend?", "Expression") + "press #13\n" + kTriggers + "ok");
+    hooks.equationMaker = saved;
+    EXPECT_EQ(text(channelField(CH_X)), filled("BLEND(%s,%s,%s,%s,%s)", "2*SIN(t)", "0", "3SIN(t)", "90", "SIN(t)"));
+}
+
 TEST_F(ProfessorTest, BlendMachinistsResultsPlayWithTheTrackedValue) {
     lwsim::Item *lever = vx.scene().addNull("Lever");
     lwsim::Item *door = vx.scene().addNull("Door");
