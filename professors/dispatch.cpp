@@ -23,6 +23,8 @@ const Entry kEntries[] = {
     {"Dr. Chan Wheel Rotater", wheelRotater},
     {"Dr. Gear Grinder", gearGrinder},
     {"Dr. Dist Maintainer", distMaintainer},
+    {"Dr. Event Maker", eventMaker},
+    {"Dr. Camera Shaker", cameraShaker},
     {"Dr. Channel Picker", channelPickerProfessor},
     {"Dr. Vtx Channel Picker", vtxChannelPickerProfessor},
     {"Dr. Chan Follower", nullptr},
