@@ -32,6 +32,8 @@ const Entry kEntries[] = {
     {"Dr. Motion Blender", motionBlender},
     {"Dr. Chan Blender", chanBlender},
     {"Dr. Blend Machinist", blendMachinist},
+    {"Dr. Event Maker", eventMaker},
+    {"Dr. Camera Shaker", cameraShaker},
     {"Dr. Channel Picker", channelPickerProfessor},
     {"Dr. Vtx Channel Picker", vtxChannelPickerProfessor},
     {"Dr. Chan Follower", nullptr},
