@@ -4,6 +4,7 @@
 // info and "Image Utility" records, the way the module reaches them. A series over the
 // resolution shows the time per drawn pixel staying flat (linear growth).
 #include "bench/support/ratio.h"
+#include "common/file_write.h"
 #include "lwhost/images.h"
 #include "lwsim/formats/images/image.h"
 #include "lwsim/formats/images/png_stream.h"
@@ -310,6 +311,40 @@ void BM_EncodePngChoice(benchmark::State &state) {
     reportEncoding(state, bytes, processCpuNs() - cpu);
 }
 
+// The BMP and TGA writers beside writing the image's bytes through the same writer, row by
+// row, each copied once on its way (as the formats must pass every byte through memory), all
+// into /dev/null: what the formats add to a save, without the disk, which takes the same
+// number of bytes from all three.
+constexpr const char *kNowhere = "/dev/null";
+
+void BM_SaveBmp(benchmark::State &state) {
+    const lwsim::images::Image &img = fullImage();
+    for (auto _ : state)
+        if (auto error = lwsim::images::writeBmp(img, kNowhere)) state.SkipWithError(error->c_str());
+}
+
+void BM_SaveTga(benchmark::State &state) {
+    const lwsim::images::Image &img = fullImage();
+    for (auto _ : state)
+        if (auto error = lwsim::images::writeTga(img, kNowhere)) state.SkipWithError(error->c_str());
+}
+
+void BM_WriteImageBytes(benchmark::State &state) {
+    const lwsim::images::Image &img = fullImage();
+    for (auto _ : state) {
+        const auto error = lwcommon::writeFile(kNowhere, [&](std::FILE *f, std::string &why) {
+            const size_t stride = size_t(img.width) * 3;
+            std::vector<uint8_t> row(stride);
+            for (int y = 0; y < img.height; ++y) {
+                std::memcpy(row.data(), img.pixel(0, y), stride);
+                if (std::fwrite(row.data(), 1, stride, f) != stride) return why = "write failed", false;
+            }
+            return true;
+        });
+        if (error) state.SkipWithError(error->c_str());
+    }
+}
+
 // Reading the object's bytes and writing the image's bytes, nothing else.
 void BM_ReadWriteBytes(benchmark::State &state) {
     const int n = int(state.range(0));
@@ -327,6 +362,9 @@ BENCHMARK(BM_DrawThroughHost)->Arg(kFullSize)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodePng)->UseRealTime()->Unit(benchmark::kMillisecond);  // several threads
 BENCHMARK(BM_EncodePngLibpng)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodePngChoice)->DenseRange(0, int(std::size(kEncodingChoices)) - 1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveBmp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveTga)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteImageBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadWriteBytes)->Arg(kFullSize)->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -366,6 +404,8 @@ int main(int argc, char **argv) {
         }
         std::printf("  writePng saves with: %s\n", keptName);
     }
+    bench::printRatio(times, "  BMP save / writing the image's bytes", "BM_SaveBmp", "BM_WriteImageBytes", bench::atMost(1.25));
+    bench::printRatio(times, "  TGA save / writing the image's bytes", "BM_SaveTga", "BM_WriteImageBytes", bench::atMost(1.25));
     bench::printRatio(times, "  draw / reading+writing bytes", "BM_Draw" + full, "BM_ReadWriteBytes" + full);
     bench::printRatio(times, "  draw through host / draw", "BM_DrawThroughHost" + full, "BM_Draw" + full);
     // Time = a fixed cost per polygon + a cost per drawn pixel: the cost of each added pixel
