@@ -161,19 +161,5 @@ TEST_F(ProfessorTest, DelayedMotionPlaysItsOwnKeysLateByTheControllersDelay) {
     }
 }
 
-// What the fixed delay promises; the host's nested reads of the item delay it again and again
-// (to the depth limit), so this waits for the host to answer an item's own reads at other times
-// with its keyed motion.
-TEST_F(ProfessorTest, DISABLED_FixedDelayPlaysItsOwnKeysLateAtEveryFrame) {
-    lwsim::Item *runner = vx.scene().addNull("Runner");
-    keyChannel(*runner, CH_X, {{0.0, 0.0}, {1.0, 10.0}});
-    lwsim::HandlerAttachment *h = motion(*runner);
-    open(*h);
-    ask(channelPopup(CH_X), "Dr. Delayer", std::string(kFixed) + "0.5\nset X = on\nok");
-    closePanel();
-    for (double frame : {12.0, 24.0, 30.0, 45.0})
-        EXPECT_NEAR(vx.motionAt(*runner, frame).position[0], keyedX(frame / 30 - 0.5), 1e-6) << frame;
-}
-
 }  // namespace
 }  // namespace vantrix::test
