@@ -72,6 +72,7 @@ int initialise(ModuleState &state, ExprInstance &inst, LWItemID hostItem, bool f
     for (int k = 0; k < kVariableCount; ++k) inst.variableValuePtr[k] = &inst.variableValues[k];
     for (double &limit : inst.limits) limit = UNSET;
     inst.host = state.host;
+    refreshSceneInfo(inst);
     inst.lastTime = UNSET;
     inst.cacheTime = UNSET;
     for (double &w : inst.workValues) w = UNSET;

@@ -27,6 +27,11 @@ struct CompiledTextList {
     std::uint8_t channelCount = 0;
     bool valid = false;          // set at the end of a compile pass that compiled the instance
     std::uint64_t generation = 0;  // module-wide count of compile passes at the one that made the list
+    // Per text (variables A..R, then channels X..ZS): the evaluator's memo of a text that goes
+    // to it as it stands (a new list starts them at 0, as the texts changed), and whether the
+    // text holds nothing for evaluateText to replace.
+    unsigned long long memos[kVariableCount + kChannelCount] = {};
+    std::uint32_t plain = 0;  // bit per text, in the order of `memos`
 };
 
 // The ten ZodedivedUrided lines, one block of 3840 bytes.
@@ -41,7 +46,9 @@ struct ExprInstance {
     Watched<int, instanceIdChanged> instanceId{this};  // VTXID
     int linkId = 0;                   // LINKID
     HostServices host;                // copied from the module at every initialise
-    const LWSceneInfo *sceneInfo = nullptr;  // fetched again at every evaluation and compile
+    // Fetched at initialise and at every compile, when the scene may be another; the host's
+    // record stays where it is while a scene is loaded, so evaluations read it as it is.
+    const LWSceneInfo *sceneInfo = nullptr;
     double lastTime = 0;
     int itemNumber = 0;               // number at the end of the driven item's name (#ex)
     FixedText<7> itemNumberText;
@@ -158,7 +165,8 @@ bool isListed(const ModuleState &state, const ExprInstance *inst) noexcept;
 // Returns the block, or null when it cannot be allocated (the lines stay absent).
 ProfScriptBlock *allocProfScript(ExprInstance &inst) noexcept;
 
-// Fetches "LW Scene Info" again through the global lookup (the host refills it).
+// Fetches "LW Scene Info" through the global lookup: at initialise, at compile and where the
+// editor and the commands start, not at every evaluation (the host keeps the record current).
 void refreshSceneInfo(ExprInstance &inst) noexcept;
 
 }  // namespace vantrix

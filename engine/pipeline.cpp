@@ -160,20 +160,28 @@ TextScan scanText(const char *text, std::size_t capacity) noexcept {
     return {capacity, false};
 }
 
+// The listed text's memo when the compile pass found nothing in it to replace, else null.
+unsigned long long *plainTextMemo(ExprInstance &inst, bool listed, int text) noexcept {
+    CompiledTextList &list = inst.compiledTexts;
+    return listed && (list.plain >> text & 1u) ? &list.memos[text] : nullptr;
+}
+
 // A compiled text without "#" and "%" is what evaluateText would make of it, so it goes to
-// ExpressEval as it stands (only evaluateText's depth limit applies); any other is rewritten
-// in a work buffer that receives just the text's bytes. The caller has skipped empty texts,
-// most of an instance's, without a call.
+// ExpressEval as it stands (only evaluateText's depth limit applies), with its memo when the
+// compile pass found it so; any other is rewritten in a work buffer that receives just the
+// text's bytes. The caller has skipped empty texts, most of an instance's, without a call.
 template <std::size_t N>
 [[gnu::noinline]] bool evaluateInto(ModuleState &state, ExprInstance &inst, const HeldText<N> &compiled,
-                                    const EvalContext &ctx, double &result) {
-    const TextScan scan = scanText(compiled.c_str(), N);
+                                    const EvalContext &ctx, unsigned long long *memo, double &result) {
+    const TextScan scan = memo ? TextScan{0, false} : scanText(compiled.c_str(), N);
     if (!scan.substitutes) {
         if (state.evaluateDepth >= kMaxEvaluateDepth) {
             state.nested.guardAnswered();
             return false;
         }
-        result = expressEvaluate(inst, compiled.c_str(), ctx.x, ctx.y, ctx.z, ctx.time);
+        const ExpressEvalFuncs2 *eval2 = inst.host.expressEval2;
+        result = memo && eval2 ? eval2->evaluateMemo(compiled.c_str(), memo, ctx.x, ctx.y, ctx.z, ctx.time)
+                               : expressEvaluate(inst, compiled.c_str(), ctx.x, ctx.y, ctx.z, ctx.time);
         return true;
     }
     char work[N + 1];
@@ -223,7 +231,8 @@ void evaluateVariables(ModuleState &state, ExprInstance &inst, int frame, double
         if (inst.compiledVariableText[k].empty()) continue;
         double value = 0;
         const EvalContext ctx{frame, x, y, z, time, kFirstVariableContext + k};
-        if (evaluateInto(state, inst, inst.compiledVariableText[k], ctx, value)) inst.variableValues[k] = value;
+        if (evaluateInto(state, inst, inst.compiledVariableText[k], ctx, plainTextMemo(inst, listed, k), value))
+            inst.variableValues[k] = value;
     }
 }
 
@@ -238,7 +247,9 @@ void evaluateChannels(ModuleState &state, ExprInstance &inst, int channelCount, 
         if (k >= channelCount || inst.compiledChannelText[k].empty()) continue;
         double value = 0;
         const EvalContext ctx{frame, x, y, z, time, k};
-        if (!evaluateInto(state, inst, inst.compiledChannelText[k], ctx, value)) continue;
+        if (!evaluateInto(state, inst, inst.compiledChannelText[k], ctx, plainTextMemo(inst, listed, kVariableCount + k),
+                          value))
+            continue;
         inst.channelValues[k] = isRotationChannel(k) && usesDegrees(inst) ? degreesToRadians(value) : value;
         inst.channelDone[k] = 1;
     }

@@ -63,7 +63,7 @@ void evaluateMotion(ModuleState &state, ExprInstance &inst, const LWItemMotionAc
         inst.itemId = access->item;
     }
     inst.interactive = state.interactive;
-    refreshSceneInfo(inst);
+    if (!inst.sceneInfo) refreshSceneInfo(inst);
 
     // Only values of a compiled instance are reused: after a failed compile at this time
     // the item stays under its own motion.

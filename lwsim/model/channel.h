@@ -8,6 +8,7 @@
 #include "lwsim/model/pointer_set.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -32,6 +33,15 @@ class ModelRegistry {
 public:
     PointerSet groups, channels, envelopes;
     bool hasEnvelope(const void *envelope) const;
+
+    // What the scene's summary records show, kept as the scene changes: the mesh totals of its
+    // objects, and the one listener told when any of it changes (settings, names, items,
+    // meshes, cameras). The listener goes away with its owner.
+    long long meshPoints = 0, meshPolygons = 0;
+    std::weak_ptr<const std::function<void()>> summaryListener;
+    void summaryChanged() const {
+        if (auto tell = summaryListener.lock()) (*tell)();
+    }
 };
 
 class Channel {
@@ -62,12 +72,13 @@ private:
 
     ModelRegistry *registry_;
     std::string name_;
+    // What every evaluation reads, the handlers and the envelope's key list, stand together.
+    std::vector<std::unique_ptr<HandlerAttachment>> handlers_;
     Envelope envelope_;
     ChannelGroup *group_;
     Item *owner_;
     int motionIndex_;
     bool inPlace_ = false;  // built in storage its item owns
-    std::vector<std::unique_ptr<HandlerAttachment>> handlers_;
 };
 
 class ChannelGroup {

@@ -73,10 +73,12 @@ public:
 
 private:
     void sortKeys();
+    void keysChanged();  // after every change of the keys
     double evaluateInside(double t) const;
 
     int type_;
     std::vector<Key> keys_;
+    double constant_ = 0.0;  // the value of an envelope of no key (0) or one key, beside the list
     int pre_ = BEH_CONSTANT;
     int post_ = BEH_CONSTANT;
     bool visible_ = true;

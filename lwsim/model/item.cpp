@@ -100,8 +100,19 @@ void Item::setController(int axis, int kind) {
     ++revision_;
 }
 void Item::setObject(ObjectSettings s) {
+    if (inScene_) countMesh(-1);
     object_ = std::move(s);
     ++revision_;
+    if (inScene_) {
+        countMesh(+1);
+        group_.registry()->summaryChanged();
+    }
+}
+void Item::countMesh(int sign) {
+    ModelRegistry *registry = group_.registry();
+    if (kind_ != ItemKind::Object || !object_.mesh || !registry) return;
+    registry->meshPoints += sign * static_cast<long long>(object_.mesh->numPoints());
+    registry->meshPolygons += sign * static_cast<long long>(object_.mesh->numPolygons());
 }
 void Item::setBone(const BoneSettings &s) {
     bone_ = s;
@@ -114,6 +125,7 @@ void Item::setLight(const LightSettings &s) {
 void Item::setCamera(const CameraSettings &s) {
     camera_ = s;
     ++revision_;
+    if (inScene_) group_.registry()->summaryChanged();
 }
 
 }  // namespace lwsim

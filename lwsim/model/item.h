@@ -163,6 +163,8 @@ public:
 
 private:
     friend class Scene;
+    // Adds (+1) or takes away (-1) the object's mesh in the scene's totals.
+    void countMesh(int sign);
 
     ItemKind kind_;
     uint64_t serial_;
@@ -195,6 +197,7 @@ private:
     std::vector<std::unique_ptr<HandlerAttachment>> displacementHandlers_;
     std::unique_ptr<FileData> fileData_;
     uint64_t revision_ = 0;
+    bool inScene_ = false;  // placed in its scene and not removed: counted in its totals
 };
 
 }  // namespace lwsim
