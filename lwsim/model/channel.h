@@ -46,8 +46,11 @@ public:
 
 class Channel {
 public:
+    using HandlerList = std::vector<std::unique_ptr<HandlerAttachment>>;
+    // `handlers`: where the channel's handlers are kept when not in the channel itself (an
+    // item keeps its motion channels' handlers together); it must outlive the channel.
     Channel(ModelRegistry *registry, std::string name, int type, ChannelGroup *group, Item *owner = nullptr,
-            int motionIndex = -1);
+            int motionIndex = -1, HandlerList *handlers = nullptr);
     ~Channel();
     Channel(const Channel &) = delete;
     Channel &operator=(const Channel &) = delete;
@@ -60,8 +63,11 @@ public:
     Item *owner() const { return owner_; }       // the item whose motion channel this is, or null
     int motionIndex() const { return motionIndex_; }  // 0..8 for motion channels, else -1
 
-    std::vector<std::unique_ptr<HandlerAttachment>> &handlers() { return handlers_; }
-    const std::vector<std::unique_ptr<HandlerAttachment>> &handlers() const { return handlers_; }
+    HandlerList &handlers() { return *handlers_; }
+    const HandlerList &handlers() const { return *handlers_; }
+
+    // The envelope's keys changed: a motion channel tells its item.
+    void keysChanged();
 
     // Where the envelope stands inside every channel, in bytes.
     static uintptr_t envelopeOffset();
@@ -72,8 +78,8 @@ private:
 
     ModelRegistry *registry_;
     std::string name_;
-    // What every evaluation reads, the handlers and the envelope's key list, stand together.
-    std::vector<std::unique_ptr<HandlerAttachment>> handlers_;
+    HandlerList *handlers_;  // ownHandlers_ or the item's storage
+    HandlerList ownHandlers_;
     Envelope envelope_;
     ChannelGroup *group_;
     Item *owner_;
@@ -109,7 +115,8 @@ private:
     friend class Item;
     // The same as addChannel with the channel built in `storage` (sizeof(Channel) bytes,
     // aligned for it), which must outlive the group.
-    Channel *addChannelIn(void *storage, std::string name, int type, Item *owner, int motionIndex);
+    Channel *addChannelIn(void *storage, std::string name, int type, Item *owner, int motionIndex,
+                          Channel::HandlerList *handlers);
 
     ModelRegistry *registry_;
     std::string name_;

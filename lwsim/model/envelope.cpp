@@ -1,5 +1,7 @@
 #include "lwsim/model/envelope.h"
 
+#include "lwsim/model/channel.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -79,6 +81,7 @@ Envelope::Envelope(const Envelope &other)
 void Envelope::keysChanged() {
     ++revision_;
     constant_ = keys_.empty() ? 0.0 : keys_.front().value;
+    if (channel_) channel_->keysChanged();
 }
 
 Envelope &Envelope::operator=(const Envelope &other) {

@@ -39,6 +39,7 @@ public:
     Envelope &operator=(const Envelope &other);  // copies keys, behaviours and kept lines
 
     double evaluate(double t) const;
+    bool isConstant() const { return keys_.size() <= 1; }  // evaluate gives the same at every time
 
     int type() const { return type_; }
     const std::vector<Key> &keys() const { return keys_; }
