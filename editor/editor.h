@@ -48,6 +48,14 @@ struct ScriptRun {
 
 struct InstancePanel;
 
+// The guided expression builders behind the popups beside the fields; the module sets them
+// before it opens the interface. Without them a popup returns to its caption.
+struct ProfessorHooks {
+    void (*dispatch)(InstancePanel &p, ControlRef popup) = nullptr;
+    // The equation builder aimed at an edit field of `capacity` characters.
+    void (*equationMaker)(InstancePanel &p, ControlRef field, int capacity) = nullptr;
+};
+
 // What the editor keeps module-wide.
 struct EditorState {
     std::vector<ListEntry> list;
@@ -62,6 +70,7 @@ struct EditorState {
     std::vector<ScriptCommand> commands;
     ScriptRun run;
     std::unique_ptr<InstancePanel> open;  // the open interface
+    ProfessorHooks professors;
     ~EditorState();
 };
 
@@ -111,6 +120,10 @@ struct InstancePanel {
         std::string prompt;
     } runner;
     std::string inquiryQuestion;
+    // The professors' panels and control handles, made on first use; their panels are destroyed
+    // with the others.
+    std::shared_ptr<void> professorDesk;
+    std::vector<PanelRef> professorPanels;
 
     InstanceKind kind() const { return inst->kind; }
     ~InstancePanel();
@@ -178,8 +191,9 @@ void shiftReferences(TextSpan text, bool up, const std::function<void(const char
 // ---- Item picker (item_picker.cpp) --------------------------------------------------------
 
 // "Pick an Item": SELF, PARENT or the name of the first item chosen (bone, object, light,
-// camera), in lower case; empty when nothing was chosen or the panel was cancelled.
-std::string pickItem(InstancePanel &p);
+// camera), in lower case; empty when nothing was chosen or the panel was cancelled. The chosen
+// item's identity goes to `picked` (null for SELF, PARENT and no choice).
+std::string pickItem(InstancePanel &p, LWItemID *picked = nullptr);
 
 // ---- Library files (library_files.cpp) ----------------------------------------------------
 

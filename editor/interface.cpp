@@ -38,6 +38,10 @@ bool acceptsVersion(int version, unsigned int productInfo) {
 }
 
 void freePanels(InstancePanel &p) {
+    for (PanelRef panel : p.professorPanels)
+        if (panel && p.ui) p.ui->destroy(panel);
+    p.professorPanels.clear();
+    p.professorDesk.reset();
     PanelRef *panels[] = {&p.pickerPanel, &p.runnerPanel, &p.scriptPanel, &p.savePanel, &p.loadPanel, &p.searchPanel,
                           &p.variablesPanel, &p.limitsPanel, &p.library, &p.main};
     for (PanelRef *panel : panels) {

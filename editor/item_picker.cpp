@@ -1,4 +1,4 @@
-// "Pick an Item": the picker the script runner's "Pick Item" opens on its value field.
+// "Pick an Item": the item picker of the professors and of the script runner's "Pick Item".
 #include <cctype>
 
 #include "editor/editor.h"
@@ -45,7 +45,8 @@ bool buildPicker(InstancePanel &p) {
 
 }  // namespace
 
-std::string pickItem(InstancePanel &p) {
+std::string pickItem(InstancePanel &p, LWItemID *picked) {
+    if (picked) *picked = nullptr;
     if (!buildPicker(p)) return {};
     p.ui->setInt(p.pickSelf, 0);
     p.ui->setInt(p.pickParent, 0);
@@ -59,6 +60,7 @@ std::string pickItem(InstancePanel &p) {
         if (!item || !info || !info->name) continue;
         const char *name = info->name(item);
         std::string lower(name ? name : "");
+        if (picked) *picked = item;
         for (char &c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         return lower;
     }

@@ -20,6 +20,8 @@ const char *kindName(ControlType type) {
     };
     static const Row kRows[] = {
         {ControlType::Edit, LWPANCTL_EDIT},     {ControlType::Float, LWPANCTL_FLOAT},
+        {ControlType::Num, LWPANCTL_NUM},       {ControlType::Bool, LWPANCTL_BOOL},
+        {ControlType::Choice, LWPANCTL_CHOICE}, {ControlType::ListBox, LWPANCTL_LISTBOX},
         {ControlType::BoolButton, LWPANCTL_BOOLBUTTON}, {ControlType::Button, LWPANCTL_BUTTON},
         {ControlType::Popup, LWPANCTL_POPUP},   {ControlType::Text, LWPANCTL_TEXT},
         {ControlType::Slider, LWPANCTL_SLIDER}, {ControlType::MultiList, LWPANCTL_MULTILIST},
@@ -110,7 +112,29 @@ ControlRef PanelHost::add(PanelRef panel, const ControlSetup &setup) {
         desc.string.width = setup.width;
         break;
     case ControlType::Float: desc.type = LWT_FLOAT; break;
+    case ControlType::Num: desc.type = LWT_INTEGER; break;
+    case ControlType::Bool:
     case ControlType::BoolButton: desc.type = LWT_BOOLEAN; break;
+    case ControlType::Choice:
+        desc.choice.type = LWT_CHOICE;
+        desc.choice.items = record.pointers.data();
+        desc.choice.vertical = MX_HCHOICE;
+        break;
+    case ControlType::ListBox:
+        desc.listbox.type = LWT_POPUP;
+        desc.listbox.width = setup.width;
+        desc.listbox.visItems = setup.visibleRows;
+        desc.listbox.countFn = [](void *data) {
+            auto *r = static_cast<Records::Control *>(data);
+            return r && r->source.count ? r->source.count() : 0;
+        };
+        desc.listbox.nameFn = [](void *data, int row) -> char * {
+            auto *r = static_cast<Records::Control *>(data);
+            if (!r) return nullptr;
+            r->cellText = r->source.cell ? r->source.cell(row, 0) : std::string();
+            return r->cellText.data();
+        };
+        break;
     case ControlType::Button:
         if (setup.width > 0) {
             desc.area.type = LWT_AREA;

@@ -17,7 +17,9 @@
 
 namespace vantrix::editor {
 
-enum class ControlType { Edit, Float, BoolButton, Button, Popup, Text, Slider, MultiList, Load, Save, ItemList };
+enum class ControlType {
+    Edit, Float, Num, Bool, BoolButton, Button, Choice, Popup, ListBox, Text, Slider, MultiList, Load, Save, ItemList
+};
 
 using PanelRef = void *;
 using ControlRef = void *;
@@ -33,11 +35,11 @@ struct ControlSetup {
     ControlType type = ControlType::Button;
     std::string label;
     int width = 0;
-    std::vector<std::string> items;  // popup entries, or the lines of a text control
+    std::vector<std::string> items;  // popup and choice entries, or the lines of a text control
     int minValue = 0, maxValue = 0;  // slider
     int visibleRows = 0;             // list
     int itemType = 0;                // item list: the host's item type it lists
-    ListSource list;                 // multi-column list
+    ListSource list;                 // multi-column list; a list box's or a changing popup's rows
 };
 
 class PanelHost {

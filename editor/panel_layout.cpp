@@ -46,13 +46,17 @@ struct Builder {
     }
 };
 
-// A professor popup: the popup returns to its caption; the professors answer from their own
-// sources once they are built.
+// A professor popup: the chosen entry goes to the professors, which set it back to the caption.
 void professorPopup(Builder &b, ControlRef &slot, InstanceKind kind, bool special) {
     slot = b.add(ControlType::Popup, "", 0, professorMenu(kind, special));
     ControlRef c = slot;
     InstancePanel *p = &b.p;
-    b.on(c, [p, c] { p->ui->setInt(c, 0); });
+    b.on(c, [p, c] {
+        if (p->editor->professors.dispatch)
+            p->editor->professors.dispatch(*p, c);
+        else
+            p->ui->setInt(c, 0);
+    });
 }
 
 }  // namespace

@@ -117,6 +117,10 @@ bool buildRunner(InstancePanel &p) {
         const std::string picked = pickItem(*pp);
         if (!picked.empty()) pp->ui->setText(pp->runner.value, std::string_view(picked).substr(0, kSearchCapacity));
     });
+    p.ui->onEvent(r.create, [pp] {
+        if (pp->editor->professors.equationMaker)
+            pp->editor->professors.equationMaker(*pp, pp->runner.value, kSearchCapacity);
+    });
     p.ui->onEvent(r.yes, [answer] { answer(1); });
     p.ui->onEvent(r.no, [answer] { answer(0); });
     p.ui->onEvent(r.skip, [pp] {

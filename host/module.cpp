@@ -7,6 +7,7 @@
 #include "engine/call_slot.h"
 #include "host/vantrix.h"
 #include "editor/editor.h"
+#include "professors/professors.h"
 #include "lwhost/platform.h"
 #include "scenetools/freeze.h"
 
@@ -382,6 +383,7 @@ int activateInterface(int version, GlobalFunc *, void *local, void *) {
 
 int openInterface(ModuleState &state, ExprInstance &inst, int version) {
     prepareInterface(state, inst);
+    editor::editorState().professors = professors::hooks();
     return editor::openInterface(state, inst, version);
 }
 

@@ -4,8 +4,10 @@
 // info and "Image Utility" records, the way the module reaches them. A series over the
 // resolution shows the time per drawn pixel staying flat (linear growth).
 #include "bench/support/ratio.h"
+#include "common/file_write.h"
 #include "lwhost/images.h"
 #include "lwsim/formats/images/image.h"
+#include "lwsim/formats/images/png_stream.h"
 #include "lwsim/formats/lwo/lwo_writer.h"
 #include "lwsim/modeler/modeler_session.h"
 #include "uvdrafter/draw.h"
@@ -17,6 +19,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -176,14 +179,34 @@ void BM_DrawThroughHost(benchmark::State &state) {
     util->destroy(pixmap);
 }
 
-void BM_EncodePng(benchmark::State &state) {
-    const int n = int(state.range(0));
-    lwsim::images::Image &img = image(n);
-    if (gPixelsDrawn.count(n) == 0) {
+// CPU time of the whole process (every thread), in nanoseconds.
+double processCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+}
+
+const lwsim::images::Image &fullImage() {
+    lwsim::images::Image &img = image(kFullSize);
+    if (gPixelsDrawn.count(kFullSize) == 0) {
         ImageTarget target(img);
-        drawCore(gridObject(), target, n);
+        drawCore(gridObject(), target, kFullSize);
     }
+    return img;
+}
+
+// Sets the counters every encoding reports: its size, and the CPU time of all its threads
+// per iteration.
+void reportEncoding(benchmark::State &state, size_t bytes, double cpuNs) {
+    state.counters["KiB"] = double(bytes) / 1024.0;
+    state.counters["cpu_ms"] = cpuNs / double(state.iterations()) / 1e6;
+}
+
+// What writePng saves with.
+void BM_EncodePng(benchmark::State &state) {
+    const lwsim::images::Image &img = fullImage();
     size_t size = 0;
+    const double cpu = processCpuNs();
     for (auto _ : state) {
         std::string error;
         auto bytes = lwsim::images::encodePng(img, error);
@@ -191,49 +214,135 @@ void BM_EncodePng(benchmark::State &state) {
         else size = bytes->size();
         benchmark::DoNotOptimize(bytes);
     }
-    state.counters["KiB"] = double(size) / 1024.0;
+    reportEncoding(state, size, processCpuNs() - cpu);
 }
 
-// The encoder's choices side by side on the same drawing: time and file size.
+// The reference for size: libpng's writer as it comes (every filter tried per row, zlib level 6).
+void BM_EncodePngLibpng(benchmark::State &state) {
+    const lwsim::images::Image &img = fullImage();
+    size_t size = 0;
+    const double cpu = processCpuNs();
+    for (auto _ : state) {
+        std::string error;
+        auto out = lwsim::images::encodePngWithLibpng(img, error, {PNG_ALL_FILTERS, 6, Z_DEFAULT_STRATEGY});
+        if (!out) state.SkipWithError(error.c_str());
+        else size = out->size();
+        benchmark::DoNotOptimize(out);
+    }
+    reportEncoding(state, size, processCpuNs() - cpu);
+}
+
+// The sliced encoder's choices side by side on the same drawing: wall time, CPU time, size.
+using lwsim::images::PngDeflater;
+using lwsim::images::PngFilter;
+using lwsim::images::PngStreamSettings;
+using lwsim::images::PngZlibStrategy;
 struct EncodingChoice {
     const char *name;
-    lwsim::images::PngEncoding encoding;
+    PngStreamSettings settings;
 };
-// The first is the encoder today's writer replaced; the saved file must stay within 1.5 times
-// its size.
+constexpr PngDeflater kLibdeflate = PngDeflater::libdeflate, kZlib = PngDeflater::zlib;
+constexpr PngZlibStrategy kStandard = PngZlibStrategy::standard, kFiltered = PngZlibStrategy::filtered,
+                          kRle = PngZlibStrategy::runLength;
+constexpr bool kSkipRuns = true, kEveryRow = false;
+constexpr PngFilter kUp = PngFilter::up, kNone = PngFilter::none, kSub = PngFilter::sub, kPerRow = PngFilter::perRow;
 const EncodingChoice kEncodingChoices[] = {
-    {"libpng defaults (all filters, level 6)", {PNG_ALL_FILTERS, 6, Z_DEFAULT_STRATEGY}},
-    {"no filter, level 1", {PNG_FILTER_NONE, 1, Z_DEFAULT_STRATEGY}},
-    {"no filter, level 1, run-length", {PNG_FILTER_NONE, 1, Z_RLE}},
-    {"sub filter, level 1, run-length", {PNG_FILTER_SUB, 1, Z_RLE}},
-    {"up filter, level 1, run-length", {PNG_FILTER_UP, 1, Z_RLE}},
-    {"sub filter, level 1", {PNG_FILTER_SUB, 1, Z_DEFAULT_STRATEGY}},
-    {"up filter, level 1", {PNG_FILTER_UP, 1, Z_DEFAULT_STRATEGY}},
-    {"up filter, level 3", {PNG_FILTER_UP, 3, Z_DEFAULT_STRATEGY}},
-    {"up filter, level 6", {PNG_FILTER_UP, 6, Z_DEFAULT_STRATEGY}},
-    {"up filter, level 9, run-length", {PNG_FILTER_UP, 9, Z_RLE}},
-    {"up or sub, level 1", {PNG_FILTER_UP | PNG_FILTER_SUB, 1, Z_DEFAULT_STRATEGY}},
-    {"all filters, level 1", {PNG_ALL_FILTERS, 1, Z_DEFAULT_STRATEGY}},
+    {"zlib 1, up, runs skipped", {kZlib, 1, kStandard, kUp, kSkipRuns, 0}},
+    {"zlib 2, up, runs skipped", {kZlib, 2, kStandard, kUp, kSkipRuns, 0}},
+    {"zlib 3, up, runs skipped", {kZlib, 3, kStandard, kUp, kSkipRuns, 0}},
+    {"zlib 1, up, filtered, runs skipped", {kZlib, 1, kFiltered, kUp, kSkipRuns, 0}},
+    {"zlib 3, up, filtered, runs skipped", {kZlib, 3, kFiltered, kUp, kSkipRuns, 0}},
+    {"zlib 1, up, run-length, runs skipped", {kZlib, 1, kRle, kUp, kSkipRuns, 0}},
+    {"zlib 1, per row, runs skipped", {kZlib, 1, kStandard, kPerRow, kSkipRuns, 0}},
+    {"zlib 2, per row, runs skipped", {kZlib, 2, kStandard, kPerRow, kSkipRuns, 0}},
+    {"zlib 3, per row, runs skipped", {kZlib, 3, kStandard, kPerRow, kSkipRuns, 0}},
+    {"zlib 3, per row, filtered, runs skipped", {kZlib, 3, kFiltered, kPerRow, kSkipRuns, 0}},
+    {"zlib 1, per row, run-length, runs skipped", {kZlib, 1, kRle, kPerRow, kSkipRuns, 0}},
+    {"zlib 4, per row, runs skipped", {kZlib, 4, kStandard, kPerRow, kSkipRuns, 0}},
+    {"zlib 5, per row, runs skipped", {kZlib, 5, kStandard, kPerRow, kSkipRuns, 0}},
+    {"zlib 6, per row, runs skipped", {kZlib, 6, kStandard, kPerRow, kSkipRuns, 0}},
+    {"zlib 4, up, runs skipped", {kZlib, 4, kStandard, kUp, kSkipRuns, 0}},
+    {"zlib 4, per row, runs skipped, 1 thread", {kZlib, 4, kStandard, kPerRow, kSkipRuns, 1}},
+    {"zlib 3, per row, runs skipped, 1 thread", {kZlib, 3, kStandard, kPerRow, kSkipRuns, 1}},
+    {"zlib 3, up, runs skipped, 1 thread", {kZlib, 3, kStandard, kUp, kSkipRuns, 1}},
+    {"libdeflate 1, up, runs skipped", {kLibdeflate, 1, kStandard, kUp, kSkipRuns, 0}},
+    {"libdeflate 4, up, runs skipped", {kLibdeflate, 4, kStandard, kUp, kSkipRuns, 0}},
+    {"libdeflate 6, up, runs skipped", {kLibdeflate, 6, kStandard, kUp, kSkipRuns, 0}},
+    {"libdeflate 9, up, runs skipped", {kLibdeflate, 9, kStandard, kUp, kSkipRuns, 0}},
+    {"libdeflate 1, per row, runs skipped", {kLibdeflate, 1, kStandard, kPerRow, kSkipRuns, 0}},
+    {"libdeflate 4, per row, runs skipped", {kLibdeflate, 4, kStandard, kPerRow, kSkipRuns, 0}},
+    {"libdeflate 5, per row, runs skipped", {kLibdeflate, 5, kStandard, kPerRow, kSkipRuns, 0}},
+    {"libdeflate 6, per row, runs skipped", {kLibdeflate, 6, kStandard, kPerRow, kSkipRuns, 0}},
+    {"libdeflate 7, per row, runs skipped", {kLibdeflate, 7, kStandard, kPerRow, kSkipRuns, 0}},
+    {"libdeflate 8, per row, runs skipped", {kLibdeflate, 8, kStandard, kPerRow, kSkipRuns, 0}},
+    {"libdeflate 6, per row, runs skipped, 1 thread", {kLibdeflate, 6, kStandard, kPerRow, kSkipRuns, 1}},
+    {"libdeflate 1, up", {kLibdeflate, 1, kStandard, kUp, kEveryRow, 0}},
+    {"libdeflate 4, up", {kLibdeflate, 4, kStandard, kUp, kEveryRow, 0}},
+    {"libdeflate 6, up", {kLibdeflate, 6, kStandard, kUp, kEveryRow, 0}},
+    {"libdeflate 1, none", {kLibdeflate, 1, kStandard, kNone, kEveryRow, 0}},
+    {"libdeflate 1, sub", {kLibdeflate, 1, kStandard, kSub, kEveryRow, 0}},
+    {"libdeflate 1, per row", {kLibdeflate, 1, kStandard, kPerRow, kEveryRow, 0}},
+    {"zlib 1, up", {kZlib, 1, kStandard, kUp, kEveryRow, 0}},
+    {"zlib 2, up", {kZlib, 2, kStandard, kUp, kEveryRow, 0}},
+    {"zlib 3, up", {kZlib, 3, kStandard, kUp, kEveryRow, 0}},
+    {"zlib 1, up, filtered", {kZlib, 1, kFiltered, kUp, kEveryRow, 0}},
+    {"zlib 3, up, filtered", {kZlib, 3, kFiltered, kUp, kEveryRow, 0}},
+    {"zlib 1, up, run-length", {kZlib, 1, kRle, kUp, kEveryRow, 0}},
+    {"zlib 1, none, run-length", {kZlib, 1, kRle, kNone, kEveryRow, 0}},
+    {"zlib 1, sub, run-length", {kZlib, 1, kRle, kSub, kEveryRow, 0}},
+    {"zlib 1, per row, run-length", {kZlib, 1, kRle, kPerRow, kEveryRow, 0}},
+    {"zlib 1, per row", {kZlib, 1, kStandard, kPerRow, kEveryRow, 0}},
+    {"zlib 6, up (the encoder before)", {kZlib, 6, kStandard, kUp, kEveryRow, 0}},
 };
 
 void BM_EncodePngChoice(benchmark::State &state) {
-    const int n = kFullSize;
-    lwsim::images::Image &img = image(n);
-    if (gPixelsDrawn.count(n) == 0) {
-        ImageTarget target(img);
-        drawCore(gridObject(), target, n);
-    }
+    const lwsim::images::Image &img = fullImage();
     const EncodingChoice &choice = kEncodingChoices[state.range(0)];
     size_t bytes = 0;
+    const double cpu = processCpuNs();
     for (auto _ : state) {
         std::string error;
-        auto out = lwsim::images::encodePngWithLibpng(img, error, choice.encoding);
+        auto out = lwsim::images::encodePngStream(img, error, choice.settings);
         if (!out) state.SkipWithError(error.c_str());
         else bytes = out->size();
         benchmark::DoNotOptimize(out);
     }
-    state.SetLabel(std::string(choice.name) + ", " + std::to_string(bytes / 1024) + " KiB");
-    state.counters["KiB"] = double(bytes) / 1024.0;
+    state.SetLabel(choice.name);
+    reportEncoding(state, bytes, processCpuNs() - cpu);
+}
+
+// The BMP and TGA writers beside writing the image's bytes through the same writer, row by
+// row, each copied once on its way (as the formats must pass every byte through memory), all
+// into /dev/null: what the formats add to a save, without the disk, which takes the same
+// number of bytes from all three.
+constexpr const char *kNowhere = "/dev/null";
+
+void BM_SaveBmp(benchmark::State &state) {
+    const lwsim::images::Image &img = fullImage();
+    for (auto _ : state)
+        if (auto error = lwsim::images::writeBmp(img, kNowhere)) state.SkipWithError(error->c_str());
+}
+
+void BM_SaveTga(benchmark::State &state) {
+    const lwsim::images::Image &img = fullImage();
+    for (auto _ : state)
+        if (auto error = lwsim::images::writeTga(img, kNowhere)) state.SkipWithError(error->c_str());
+}
+
+void BM_WriteImageBytes(benchmark::State &state) {
+    const lwsim::images::Image &img = fullImage();
+    for (auto _ : state) {
+        const auto error = lwcommon::writeFile(kNowhere, [&](std::FILE *f, std::string &why) {
+            const size_t stride = size_t(img.width) * 3;
+            std::vector<uint8_t> row(stride);
+            for (int y = 0; y < img.height; ++y) {
+                std::memcpy(row.data(), img.pixel(0, y), stride);
+                if (std::fwrite(row.data(), 1, stride, f) != stride) return why = "write failed", false;
+            }
+            return true;
+        });
+        if (error) state.SkipWithError(error->c_str());
+    }
 }
 
 // Reading the object's bytes and writing the image's bytes, nothing else.
@@ -250,8 +359,12 @@ void BM_ReadWriteBytes(benchmark::State &state) {
 
 BENCHMARK(BM_Draw)->Arg(1024)->Arg(2048)->Arg(4096)->Arg(kFullSize)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawThroughHost)->Arg(kFullSize)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EncodePng)->Arg(kFullSize)->UseRealTime()->Unit(benchmark::kMillisecond);  // several threads
-BENCHMARK(BM_EncodePngChoice)->DenseRange(0, int(std::size(kEncodingChoices)) - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodePng)->UseRealTime()->Unit(benchmark::kMillisecond);  // several threads
+BENCHMARK(BM_EncodePngLibpng)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodePngChoice)->DenseRange(0, int(std::size(kEncodingChoices)) - 1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveBmp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveTga)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteImageBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadWriteBytes)->Arg(kFullSize)->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -264,11 +377,35 @@ int main(int argc, char **argv) {
     benchmark::Shutdown();
     const std::string full = "/" + std::to_string(kFullSize);
     std::printf("at %d x %d:\n", kFullSize, kFullSize);
-    bench::printRatio(times, "  PNG encoding / draw", "BM_EncodePng" + full, "BM_Draw" + full, bench::atMost(3));
-    const double size = times.counter("BM_EncodePng" + full, "KiB"), before = times.counter("BM_EncodePngChoice/0", "KiB");
-    if (size > 0 && before > 0)
+    const std::string draw = "BM_Draw" + full;
+    bench::printRatio(times, "  PNG encoding / draw", "BM_EncodePng", draw, bench::atMost(3));
+    const double drawNs = times.ns(draw), reference = times.counter("BM_EncodePngLibpng", "KiB");
+    const double size = times.counter("BM_EncodePng", "KiB"), cpu = times.counter("BM_EncodePng", "cpu_ms");
+    if (drawNs > 0 && cpu > 0)
+        std::printf("  PNG encoding's CPU time (all threads) / draw = %.2f (%.1f ms)\n", cpu * 1e6 / drawNs, cpu);
+    if (size > 0 && reference > 0)
         std::printf("  PNG size / libpng defaults' size = %.2f (%.0f KiB against %.0f KiB; target <= 1.5: %s)\n",
-                    size / before, size, before, size <= 1.5 * before ? "met" : "NOT MET");
+                    size / reference, size, reference, size <= 1.5 * reference ? "met" : "NOT MET");
+    if (drawNs > 0 && reference > 0) {
+        std::printf("  the encoder's choices (time / draw, CPU time of all threads / draw, size / libpng defaults'):\n");
+        const PngStreamSettings kept;
+        const char *keptName = "none of these";
+        for (size_t i = 0; i < std::size(kEncodingChoices); ++i) {
+            const EncodingChoice &c = kEncodingChoices[i];
+            const std::string name = "BM_EncodePngChoice/" + std::to_string(i);
+            const double ns = times.ns(name), kib = times.counter(name, "KiB"), ms = times.counter(name, "cpu_ms");
+            if (ns <= 0) continue;
+            const PngStreamSettings &t = c.settings;
+            const bool isKept = t.deflater == kept.deflater && t.level == kept.level && t.strategy == kept.strategy &&
+                                t.filter == kept.filter && t.skipRuns == kept.skipRuns && t.threads == kept.threads;
+            if (isKept) keptName = c.name;
+            std::printf("    %-42s %6.2f %6.2f %6.2f%s%s\n", c.name, ns / drawNs, ms * 1e6 / drawNs, kib / reference,
+                        kib > 1.5 * reference ? "  (too large)" : "", isKept ? "  <- kept" : "");
+        }
+        std::printf("  writePng saves with: %s\n", keptName);
+    }
+    bench::printRatio(times, "  BMP save / writing the image's bytes", "BM_SaveBmp", "BM_WriteImageBytes", bench::atMost(1.25));
+    bench::printRatio(times, "  TGA save / writing the image's bytes", "BM_SaveTga", "BM_WriteImageBytes", bench::atMost(1.25));
     bench::printRatio(times, "  draw / reading+writing bytes", "BM_Draw" + full, "BM_ReadWriteBytes" + full);
     bench::printRatio(times, "  draw through host / draw", "BM_DrawThroughHost" + full, "BM_Draw" + full);
     // Time = a fixed cost per polygon + a cost per drawn pixel: the cost of each added pixel

@@ -83,6 +83,10 @@ bool joinsRow(const Control &c, const Control *previous) {
     if (k == ControlKind::Edit) return false;                    // a labelled field starts a row
     if (k == ControlKind::Button && (p == ControlKind::Edit || p == ControlKind::Float)) return false;
     if (k == ControlKind::BoolButton && p == ControlKind::Button) return false;  // a new group of toggles
+    if (p == ControlKind::Button && k != ControlKind::Button && !c.label().empty()) return false;  // the next question
+    const bool question = k == ControlKind::Float || k == ControlKind::Num || k == ControlKind::Choice ||
+                          k == ControlKind::CustomPopup || k == ControlKind::ListBox;
+    if (question && !c.label().empty()) return false;  // a labelled question starts a row
     if (p == ControlKind::Popup && previous->label().empty()) return false;  // the next expression row
     return true;
 }

@@ -217,6 +217,16 @@ void UiServices::draw(Panel &panel) {
     panel.onDraw();
 }
 
+// The lines of the panel's text controls, joined by " | ": what a message panel says.
+static std::string shownText(const Panel &panel) {
+    std::string out;
+    for (const auto &c : panel.controls()) {
+        if (c->kind() != ControlKind::Text) continue;
+        for (const std::string &line : c->lines) out += (out.empty() ? "" : " | ") + line;
+    }
+    return out;
+}
+
 int UiServices::openModal(Panel &panel) {
     if (panel.open) {
         log().append({EventKind::Error, panel.title(), "panel is already open", ""});
@@ -232,7 +242,7 @@ int UiServices::openModal(Panel &panel) {
     panel.modal = true;
     panel.result = 0;
     openOrder_.push_back(&panel);
-    log().append({EventKind::PanelOpen, panel.title(), "modal", ""});
+    log().append({EventKind::PanelOpen, panel.title(), "modal", shownText(panel)});
     draw(panel);
     snapshot(panel);
     drive(panel, true);

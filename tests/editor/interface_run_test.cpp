@@ -105,6 +105,20 @@ TEST(InterfaceRun, EachOperationThroughTheProgram) {
     }
 }
 
+TEST(InterfaceRun, TheProfessorsExampleBuildsItsExpressionsThroughThePopups) {
+    TempDir dir;
+    const std::string answers = lwtest::readFile(fs::path(env("LW_SOURCE_DIR")) / "examples" / "professors.answers");
+    RunOutcome r = runInterface(dir, "Wheel", answers, {}, "professors.lws");
+    EXPECT_EQ(r.result.status, 0) << r.result.err;
+    // The car was picked through the wheel professor's pick button, so it is named in lower case.
+    EXPECT_EQ(value(r.saved["Wheel"], "P"), "360.0*ODIST(car,t)/(_pi*1.000000)");
+    EXPECT_EQ(value(r.saved["Gear"], "P"), "-(1.000000/0.500000)*P(wheel,t)");
+    // Dr. Follower: "Z(%s,%s%s)" with the delay "t-%f", then the difference at frame 0.
+    EXPECT_EQ(value(r.saved["Trailer"], "Z"), "Z(car,t-0.500000)+(Z(SELF,0)-Z(car,0))");
+    // Dr. Oscillator: the intensity times the wave "sin(6.2832*t*%f)".
+    EXPECT_EQ(value(r.saved["Buoy"], "Y"), "0.500000*sin(6.2832*t*0.500000)");
+}
+
 TEST(InterfaceRun, ChannelAndMorphPanels) {
     struct Case {
         const char *scene, *item, *answers;

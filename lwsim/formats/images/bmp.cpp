@@ -1,6 +1,7 @@
 // Uncompressed 24-bit BMP: 14-byte file header, 40-byte info header, rows bottom-up in
 // B, G, R order, each padded to a multiple of 4 bytes.
 #include "lwsim/formats/images/atomic_file.h"
+#include "lwsim/formats/images/bgr.h"
 #include "lwsim/formats/images/image.h"
 
 #include <fstream>
@@ -51,12 +52,7 @@ WriteResult writeBmp(const Image &image, const std::string &path) {
         if (std::fwrite(h.data(), 1, h.size(), f) != h.size()) return why = "write failed", false;
         std::vector<uint8_t> row(stride, 0);
         for (int y = image.height - 1; y >= 0; --y) {
-            const uint8_t *src = image.pixel(0, y);
-            for (int x = 0; x < image.width; ++x) {
-                row[size_t(x) * 3] = src[x * 3 + 2];
-                row[size_t(x) * 3 + 1] = src[x * 3 + 1];
-                row[size_t(x) * 3 + 2] = src[x * 3];
-            }
+            copyAsBgr(image.pixel(0, y), row.data(), size_t(image.width));
             if (std::fwrite(row.data(), 1, stride, f) != stride) return why = "write failed", false;
         }
         return true;

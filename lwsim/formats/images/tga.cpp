@@ -1,6 +1,7 @@
 // TGA type 2 (uncompressed true colour), 24 bits, B, G, R order; the origin bit (0x20 of the
 // descriptor) is set, so rows run top to bottom.
 #include "lwsim/formats/images/atomic_file.h"
+#include "lwsim/formats/images/bgr.h"
 #include "lwsim/formats/images/image.h"
 
 #include <fstream>
@@ -18,12 +19,7 @@ WriteResult writeTga(const Image &image, const std::string &path) {
         if (std::fwrite(header, 1, sizeof header, f) != sizeof header) return why = "write failed", false;
         std::vector<uint8_t> row(size_t(image.width) * 3);
         for (int y = 0; y < image.height; ++y) {
-            const uint8_t *src = image.pixel(0, y);
-            for (size_t i = 0; i < row.size(); i += 3) {
-                row[i] = src[i + 2];
-                row[i + 1] = src[i + 1];
-                row[i + 2] = src[i];
-            }
+            copyAsBgr(image.pixel(0, y), row.data(), size_t(image.width));
             if (std::fwrite(row.data(), 1, row.size(), f) != row.size()) return why = "write failed", false;
         }
         return true;
