@@ -148,13 +148,13 @@ void listCompiledTexts(ModuleState &state, ExprInstance &inst) {
         inst.compiledVariableText[k].fit();
         if (inst.compiledVariableText[k].empty()) continue;
         list.variables[list.variableCount++] = static_cast<std::uint8_t>(k);
-        if (plain(inst.compiledVariableText[k].view())) list.plain |= 1u << k;
+        if (plain(inst.compiledVariableText[k].view())) list.plain |= 1u << CompiledTextList::variableText(k);
     }
     for (int k = 0; k < kChannelCount; ++k) {
         inst.compiledChannelText[k].fit();
         if (inst.compiledChannelText[k].empty()) continue;
         list.channels[list.channelCount++] = static_cast<std::uint8_t>(k);
-        if (plain(inst.compiledChannelText[k].view())) list.plain |= 1u << (kVariableCount + k);
+        if (plain(inst.compiledChannelText[k].view())) list.plain |= 1u << CompiledTextList::channelText(k);
     }
     inst.compiledSpecialText.fit();
     list.valid = true;

@@ -228,10 +228,10 @@ void evaluateVariables(ModuleState &state, ExprInstance &inst, int frame, double
     const int count = listed ? list.variableCount : kVariableCount;
     for (int n = 0; n < count; ++n) {
         const int k = listed ? list.variables[n] : n;
-        if (inst.compiledVariableText[k].empty()) continue;
+        if (!listed && inst.compiledVariableText[k].empty()) continue;  // a listed text is not empty
         double value = 0;
         const EvalContext ctx{frame, x, y, z, time, kFirstVariableContext + k};
-        if (evaluateInto(state, inst, inst.compiledVariableText[k], ctx, plainTextMemo(inst, listed, k), value))
+        if (evaluateInto(state, inst, inst.compiledVariableText[k], ctx, plainTextMemo(inst, listed, CompiledTextList::variableText(k)), value))
             inst.variableValues[k] = value;
     }
 }
@@ -244,10 +244,10 @@ void evaluateChannels(ModuleState &state, ExprInstance &inst, int channelCount, 
     const int count = listed ? list.channelCount : channelCount;
     for (int n = 0; n < count; ++n) {
         const int k = listed ? list.channels[n] : n;
-        if (k >= channelCount || inst.compiledChannelText[k].empty()) continue;
+        if (k >= channelCount || (!listed && inst.compiledChannelText[k].empty())) continue;  // a listed text is not empty
         double value = 0;
         const EvalContext ctx{frame, x, y, z, time, k};
-        if (!evaluateInto(state, inst, inst.compiledChannelText[k], ctx, plainTextMemo(inst, listed, kVariableCount + k),
+        if (!evaluateInto(state, inst, inst.compiledChannelText[k], ctx, plainTextMemo(inst, listed, CompiledTextList::channelText(k)),
                           value))
             continue;
         inst.channelValues[k] = isRotationChannel(k) && usesDegrees(inst) ? degreesToRadians(value) : value;
