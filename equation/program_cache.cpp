@@ -139,19 +139,25 @@ std::uint64_t zeroByte(std::uint64_t word) noexcept {
     return true;
 }
 
-// The calling thread's store, made at its first use; null when it cannot be allocated.
-Store *threadStore() noexcept {
-    thread_local std::unique_ptr<Store> store;
+// The calling thread's store, made at its first use; null when it cannot be allocated. The
+// plain pointer is what every call reads (no guard of a thread_local with a destructor).
+thread_local Store *tStore = nullptr;
+
+[[gnu::noinline]] Store *makeThreadStore() noexcept {
+    thread_local std::unique_ptr<Store> owner;
     thread_local bool unavailable = false;
-    if (!store && !unavailable) {
+    if (!owner && !unavailable) {
         try {
-            store = std::make_unique<Store>();
+            owner = std::make_unique<Store>();
         } catch (const std::bad_alloc &) {
             unavailable = true;
         }
     }
-    return store.get();
+    tStore = owner.get();
+    return tStore;
 }
+
+inline Store *threadStore() noexcept { return tStore ? tStore : makeThreadStore(); }
 
 // The entry that keeps `text` (of that hash), or null; a text seen for the second time is
 // compiled.
