@@ -9,8 +9,12 @@ namespace lwsim {
 
 Channel::Channel(ModelRegistry *registry, std::string name, int type, ChannelGroup *group, Item *owner,
                  int motionIndex, HandlerList *handlers)
-    : registry_(registry), name_(std::move(name)), handlers_(handlers ? handlers : &ownHandlers_), envelope_(type),
+    : registry_(registry), name_(std::move(name)), handlers_(handlers), envelope_(type),
       group_(group), owner_(owner), motionIndex_(motionIndex) {
+    if (!handlers_) {
+        ownHandlers_ = std::make_unique<HandlerList>();
+        handlers_ = ownHandlers_.get();
+    }
     envelope_.setChannel(this);
     if (registry_) registry_->channels.insert(this);
 }

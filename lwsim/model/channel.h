@@ -78,8 +78,8 @@ private:
 
     ModelRegistry *registry_;
     std::string name_;
-    HandlerList *handlers_;  // ownHandlers_ or the item's storage
-    HandlerList ownHandlers_;
+    HandlerList *handlers_;  // *ownHandlers_ or the item's storage
+    std::unique_ptr<HandlerList> ownHandlers_;  // only for a channel that keeps its own
     Envelope envelope_;
     ChannelGroup *group_;
     Item *owner_;

@@ -76,7 +76,20 @@ double incomingTangent(const std::vector<Key> &keys, size_t i) {
 
 Envelope::Envelope(const Envelope &other)
     : type_(other.type_), keys_(other.keys_), constant_(other.constant_), pre_(other.pre_), post_(other.post_),
-      visible_(other.visible_), nextSerial_(other.nextSerial_), kept_(other.kept_) {}
+      visible_(other.visible_), nextSerial_(other.nextSerial_),
+      kept_(other.kept_ ? std::make_unique<std::vector<std::string>>(*other.kept_) : nullptr) {}
+
+const std::vector<std::string> &Envelope::keptLines() const {
+    static const std::vector<std::string> kNone;
+    return kept_ ? *kept_ : kNone;
+}
+
+void Envelope::setKeptLines(std::vector<std::string> lines) {
+    if (lines.empty()) kept_.reset();
+    else if (kept_) *kept_ = std::move(lines);
+    else kept_ = std::make_unique<std::vector<std::string>>(std::move(lines));
+    ++revision_;
+}
 
 void Envelope::keysChanged() {
     ++revision_;
@@ -91,7 +104,7 @@ Envelope &Envelope::operator=(const Envelope &other) {
     post_ = other.post_;
     visible_ = other.visible_;
     nextSerial_ = std::max(nextSerial_, other.nextSerial_);
-    kept_ = other.kept_;
+    kept_ = other.kept_ ? std::make_unique<std::vector<std::string>>(*other.kept_) : nullptr;
     keysChanged();
     return *this;
 }
