@@ -25,9 +25,10 @@ struct SlotResource {
 // Destroys the resource (when there is one) and clears the pointer.
 void releaseSlotResource(SlotResource *&resource) noexcept;
 
+// What an evaluation reads of a slot stands before its argument texts, which a slot with a
+// cached item and value does not read.
 struct CallSlot {
     int kind;                      // family code; -1 in a blank record
-    ArgText args[kMaxCallArgs];    // arguments after nested calls became placeholders
     double cacheTime;              // time of `value`; UNSET when nothing is cached
     double param1, param2;
     LWItemID cacheItem;            // item the object argument resolved to; 0 = not resolved
@@ -43,6 +44,7 @@ struct CallSlot {
     LWTextureID cacheTexture;      // TEX and the texture displacements: the texture found by name
     SlotResource *handle[2];       // owned handles (point functions, morph kinds)
     SlotResource *buffer[2];       // owned buffers of the same families
+    ArgText args[kMaxCallArgs];    // arguments after nested calls became placeholders
 };
 
 // The per-instance array of slots. Its capacity is fixed when the instance is created and is

@@ -160,6 +160,17 @@ TextScan scanText(const char *text, std::size_t capacity) noexcept {
     return {capacity, false};
 }
 
+// evaluateText; `tokens` false when the caller knows the text holds no "#".
+int evaluateTextSteps(ModuleState &state, ExprInstance &inst, TextSpan text, const EvalContext &ctx, bool tokens) {
+    DepthGuard depth(state.evaluateDepth, kMaxEvaluateDepth);
+    if (!depth.ok()) {
+        state.nested.guardAnswered();
+        return 0;
+    }
+    if (tokens && !tokenPass(inst, text, ctx)) return 0;
+    return placeholderPass(state, inst, text, ctx) ? 1 : 0;
+}
+
 // The listed text's memo when the compile pass found nothing in it to replace, else null.
 unsigned long long *plainTextMemo(ExprInstance &inst, bool listed, int text) noexcept {
     CompiledTextList &list = inst.compiledTexts;
@@ -187,7 +198,8 @@ template <std::size_t N>
     char work[N + 1];
     std::memcpy(work, compiled.c_str(), scan.length);
     work[scan.length] = '\0';
-    if (!evaluateText(state, inst, TextSpan(work, N), ctx)) return false;
+    const bool tokens = std::memchr(work, '#', scan.length) != nullptr;
+    if (!evaluateTextSteps(state, inst, TextSpan(work, N), ctx, tokens)) return false;
     result = expressEvaluate(inst, work, ctx.x, ctx.y, ctx.z, ctx.time);
     return true;
 }
@@ -204,13 +216,7 @@ double expressEvaluate(const ExprInstance &inst, const char *text, double x, dou
 }
 
 int evaluateText(ModuleState &state, ExprInstance &inst, TextSpan text, const EvalContext &ctx) {
-    DepthGuard depth(state.evaluateDepth, kMaxEvaluateDepth);
-    if (!depth.ok()) {
-        state.nested.guardAnswered();
-        return 0;
-    }
-    if (!tokenPass(inst, text, ctx)) return 0;
-    return placeholderPass(state, inst, text, ctx) ? 1 : 0;
+    return evaluateTextSteps(state, inst, text, ctx, true);
 }
 
 int evaluateText(ModuleState &state, ExprInstance &inst, TextSpan text, int frame, double x, double y, double z,
