@@ -93,10 +93,10 @@ int placeholderIndex(std::string_view text, std::size_t at) noexcept {
 
 // Hands a family evaluator the text around one placeholder as copies, so it may write the
 // result straight into `text`.
+// `current` is the text as it stands in `text`.
 int evaluateSlotAt(ModuleState &state, ExprInstance &inst, const EvaluatorRow &row, CallSlot &slot, TextSpan text,
-                   std::size_t at, std::size_t length, const EvalContext &ctx) {
+                   std::string_view current, std::size_t at, std::size_t length, const EvalContext &ctx) {
     std::array<char, 2 * (kSpecialTextCapacity + 1)> scratch;
-    const std::string_view current = text.view();
     const std::size_t afterAt = at + length < current.size() ? at + length : current.size();
     const std::size_t beforeSize = at;
     const std::size_t afterSize = current.size() - afterAt;
@@ -120,7 +120,7 @@ bool placeholderPass(ModuleState &state, ExprInstance &inst, TextSpan text, cons
         const EvaluatorRow *row = state.evaluators.find(slot.kind);
         if (!row) return false;             // no family of this build registers this kind
         if (row->specialOnly) return true;  // the special step evaluates the rest
-        if (!row->evaluate || !evaluateSlotAt(state, inst, *row, slot, text, at, 4, ctx)) return false;
+        if (!row->evaluate || !evaluateSlotAt(state, inst, *row, slot, text, current, at, 4, ctx)) return false;
     }
     return false;
 }
@@ -219,6 +219,25 @@ int evaluateText(ModuleState &state, ExprInstance &inst, TextSpan text, const Ev
     return evaluateTextSteps(state, inst, text, ctx, true);
 }
 
+int evaluateTextCopy(ModuleState &state, ExprInstance &inst, const char *text, std::size_t capacity,
+                     const EvalContext &ctx, double &value) {
+    const TextScan scan = scanText(text, capacity);
+    if (!scan.substitutes) {
+        if (state.evaluateDepth >= kMaxEvaluateDepth) {  // as evaluateText's own limit
+            state.nested.guardAnswered();
+            return 0;
+        }
+        value = expressEvaluate(inst, text, ctx.x, ctx.y, ctx.z, ctx.time);
+        return 1;
+    }
+    // Numbers are longer than the placeholders they replace: the copy has the room of an
+    // expression text.
+    ExprWorkText work(std::string_view(text, scan.length));
+    if (!evaluateText(state, inst, work.span(), ctx)) return 0;
+    value = expressEvaluate(inst, work.c_str(), ctx.x, ctx.y, ctx.z, ctx.time);
+    return 1;
+}
+
 int evaluateText(ModuleState &state, ExprInstance &inst, TextSpan text, int frame, double x, double y, double z,
                  double time, int channel) {
     return evaluateText(state, inst, text, EvalContext{frame, x, y, z, time, channel});
@@ -283,9 +302,11 @@ int applyPointStep(ModuleState &state, ExprInstance &inst, const EvalContext &ct
             work.assign(inst.compiledSpecialText.view());
             copied = true;
         }
-        const std::size_t at = work.view().find(placeholderText(i).view());
+        const std::string_view current = work.view();
+        const std::size_t at = current.find(placeholderText(i).view());
         const bool found = at != std::string_view::npos;
-        if (!evaluateSlotAt(state, inst, *row, slot, work, found ? at : work.size(), found ? 4 : 0, special)) {
+        if (!evaluateSlotAt(state, inst, *row, slot, work, current, found ? at : current.size(), found ? 4 : 0,
+                            special)) {
             showError(state, inst, "Vantrix: ERROR!", row->pointFailure);
             return 0;
         }
