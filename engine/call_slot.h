@@ -61,6 +61,8 @@ public:
     int capacity() const noexcept { return capacity_; }
     // Slots made so far (a multiple of the chunk size, at most the capacity rounded up).
     int made() const noexcept { return static_cast<int>(chunks_.size()) * kChunkSlots; }
+    // Where slot 0 is stored; null before it is made.
+    const void *firstSlots() const noexcept { return chunks_.empty() ? nullptr : chunks_.front().get(); }
     // Makes the slots up to `index`, each as resetSlotCache leaves it; false when `index` is
     // past the capacity. Throws std::bad_alloc.
     bool reach(int index);

@@ -124,6 +124,7 @@ int destroy(ModuleState &state, ExprInstance *inst) {
     inst->profScriptBlock.reset();
     for (ScriptLine *&line : inst->profScript) line = nullptr;
 
+    if (state.lastEvaluated == inst) state.lastEvaluated = nullptr;
     if (inst->previous) inst->previous->next = inst->next;
     else state.instances = inst->next;
     if (inst->next) inst->next->previous = inst->previous;
@@ -142,6 +143,45 @@ ExprInstance::~ExprInstance() {
     parentInstance = nullptr;
     const std::vector<ExprInstance *> children = std::move(childInstances);
     for (ExprInstance *child : children) child->parentInstance = nullptr;
+}
+
+namespace {
+
+// A prefetch reads nothing and cannot fault: the address may be stale.
+void fetchLines(const void *address, std::size_t bytes) noexcept {
+    const auto from = reinterpret_cast<std::uintptr_t>(address);
+    for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(reinterpret_cast<const void *>(from + at));
+}
+
+// What an evaluation of `inst` reads outside its first fields, for the instance before it.
+void noteAheadAddresses(const ExprInstance &inst, const void *out[ExprInstance::kAheadAddresses]) noexcept {
+    int n = 0;
+    if (const void *slots = inst.slotCount > 0 ? inst.slots.firstSlots() : nullptr) out[n++] = slots;
+    const CompiledTextList &list = inst.compiledTexts;
+    if (list.valid)
+        for (int i = 0; i < list.channelCount && n < ExprInstance::kAheadAddresses; ++i) {
+            const int k = list.channels[i];
+            if (!(list.plain >> CompiledTextList::channelText(k) & 1u)) out[n++] = inst.compiledChannelText[k].c_str();
+        }
+    while (n < ExprInstance::kAheadAddresses) out[n++] = nullptr;
+}
+
+}  // namespace
+
+void fetchNextAhead(ModuleState &state, ExprInstance &inst) noexcept {
+    if (inst.index != &state.instanceIndex) return;  // only listed instances are noted: destroy forgets them
+    if (ExprInstance *last = state.lastEvaluated; last && last != &inst) {
+        last->evaluatedNext = &inst;
+        noteAheadAddresses(inst, last->aheadAddresses);
+    }
+    state.lastEvaluated = &inst;
+    const ExprInstance *ahead = inst.evaluatedNext;
+    if (!ahead || ahead == &inst) return;
+    // What every evaluation reads stands before instanceId (engine/instance.h).
+    fetchLines(ahead, static_cast<std::size_t>(reinterpret_cast<const char *>(&inst.instanceId) -
+                                               reinterpret_cast<const char *>(&inst)));
+    for (const void *address : inst.aheadAddresses)
+        if (address) fetchLines(address, 192);
 }
 
 int nextInstanceId(const ModuleState &state) noexcept {

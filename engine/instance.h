@@ -48,6 +48,7 @@ static_assert(sizeof(ProfScriptBlock) == 3840);
 // The record is not copyable: its pointer tables point into itself.
 struct ExprInstance {
     Watched<LWItemID, itemIdChanged> itemId{this};  // the driven item, or the channel of a Channel instance
+    InstanceIndex *index = nullptr;   // the module's index while the instance is listed
     double lastTime = 0;
     // Fetched at initialise and at every compile, when the scene may be another; the host's
     // record stays where it is while a scene is loaded, so evaluations read it as it is.
@@ -71,6 +72,11 @@ struct ExprInstance {
     CompiledTextList compiledTexts;
     ExprText compiledChannelText[kChannelCount];
     SlotTable slots;
+    // Where the instance evaluated after this one keeps what its evaluation reads beyond its
+    // first fields (texts that are rewritten, the first slots), noted as it was evaluated
+    // after it: addresses only, fetched ahead, never read through.
+    static constexpr int kAheadAddresses = 4;
+    const void *aheadAddresses[kAheadAddresses] = {};
 
     Watched<int, instanceIdChanged> instanceId{this};  // VTXID
     int linkId = 0;                   // LINKID
@@ -106,6 +112,9 @@ struct ExprInstance {
     int writesSharedBlocks = 0;
     int moveVecIntegrating = 0;       // MOVEVEC integrates: a nested evaluation leaves the position alone
     ExprInstance *previous = nullptr, *next = nullptr;
+    // The instance the host evaluated after this one the last time: its address only is used,
+    // to fetch its first lines ahead (it may have been destroyed since).
+    const ExprInstance *evaluatedNext = nullptr;
     Watched<ExprInstance *, parentInstanceChanged> parentInstance{this};
     // Morph instances: the driven object's own points (owned, built at the first new time),
     // the running index of the point being evaluated, and the frame and time of the new time.
@@ -118,8 +127,8 @@ struct ExprInstance {
     std::unique_ptr<ProfScriptBlock> profScriptBlock;  // owner of the profScript lines
 
     // Bookkeeping of the module's index (engine/instance_index.h): the index while the
-    // instance is listed, its place in list order, and the instances whose parentInstance it is.
-    InstanceIndex *index = nullptr;
+    // instance is listed (`index`, among the first fields), its place in list order, and the
+    // instances whose parentInstance it is.
     std::uint64_t listStamp = 0;
     std::vector<ExprInstance *> childInstances;
 
@@ -155,6 +164,11 @@ int destroy(ModuleState &state, ExprInstance *inst);
 // heads the list counts as 0.
 inline constexpr int kUnreadInstanceId = -100;
 int nextInstanceId(const ModuleState &state) noexcept;
+
+// Called as the host starts evaluating a motion instance: notes it as the successor of the one
+// evaluated before and asks the processor to fetch the first lines of the instance that came
+// after it last time, so that those reads overlap this evaluation.
+void fetchNextAhead(ModuleState &state, ExprInstance &inst) noexcept;
 
 // Moves a listed instance to the head of the list (the panels work on the first instance).
 void moveToHead(ModuleState &state, ExprInstance &inst);

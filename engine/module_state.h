@@ -92,6 +92,7 @@ struct ModuleState {
     int evaluateDepth = 0;  // nesting of evaluateText through time arguments
     TimeOverride timeOverride;
     NestedEvaluations nested;  // the work of the top-level evaluation in progress
+    ExprInstance *lastEvaluated = nullptr;  // the motion instance the host evaluated last, while listed
     NameCache nameCache;
     PreviousItems previousItems;  // PREV and PREVSIB: each item's predecessor in the host's list
     CopyBuffer copyBuffer;

@@ -58,6 +58,7 @@ void evaluateMotion(ModuleState &state, ExprInstance &inst, const LWItemMotionAc
     // heads the list; no slider panel exists yet.
 
     if (!state.enabled || inst.disabled || inst.frozen) return;
+    fetchNextAhead(state, inst);
     if (access->item != inst.itemId) {
         freeSlots(inst);  // references resolved for the old item must go with it
         inst.itemId = access->item;
