@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/constants.h"
+#include "engine/instance_index.h"
 #include "lwhost/types.h"
 
 namespace vantrix {
@@ -44,6 +45,7 @@ struct CallSlot {
     LWTextureID cacheTexture;      // TEX and the texture displacements: the texture found by name
     SlotResource *handle[2];       // owned handles (point functions, morph kinds)
     SlotResource *buffer[2];       // owned buffers of the same families
+    DrivingMemo driving;           // the instances that drive cacheItem, as the module's index had them
     ArgText args[kMaxCallArgs];    // arguments after nested calls became placeholders
 };
 

@@ -203,6 +203,22 @@ void moveToHead(ModuleState &state, ExprInstance &inst) {
     state.instanceIndex.movedToHead(inst);
 }
 
+namespace {
+
+const ExprInstance *firstEvaluatedMotion(std::span<ExprInstance *const> driving, double time) noexcept {
+    for (const ExprInstance *other : driving)
+        if (other->kind == InstanceKind::Motion && other->lastTime == time && other->compiled && !other->disabled)
+            return other;
+    return nullptr;
+}
+
+}  // namespace
+
+const ExprInstance *evaluatedMotionInstance(const ModuleState &state, LWItemID item, double time,
+                                            DrivingMemo &memo) noexcept {
+    return firstEvaluatedMotion(state.instanceIndex.driving(item, memo), time);
+}
+
 const ExprInstance *evaluatedMotionInstance(const ModuleState &state, LWItemID item, double time) noexcept {
     for (const ExprInstance *other : state.instanceIndex.driving(item))
         if (other->kind == InstanceKind::Motion && other->lastTime == time && other->compiled && !other->disabled)

@@ -176,6 +176,9 @@ void moveToHead(ModuleState &state, ExprInstance &inst);
 // The first listed Motion instance, in list order, that drives `item` and was evaluated for
 // `time` with a compile in place and not disabled; null when there is none.
 const ExprInstance *evaluatedMotionInstance(const ModuleState &state, LWItemID item, double time) noexcept;
+// The same with the caller's memo of the item's driving instances.
+const ExprInstance *evaluatedMotionInstance(const ModuleState &state, LWItemID item, double time,
+                                            DrivingMemo &memo) noexcept;
 
 // Whether `inst` is an instance of the module's list (it is not dereferenced to find out).
 bool isListed(const ModuleState &state, const ExprInstance *inst) noexcept;
