@@ -181,7 +181,7 @@ void fetchNextAhead(ModuleState &state, ExprInstance &inst) noexcept {
     fetchLines(ahead, static_cast<std::size_t>(reinterpret_cast<const char *>(&inst.instanceId) -
                                                reinterpret_cast<const char *>(&inst)));
     for (const void *address : inst.aheadAddresses)
-        if (address) fetchLines(address, 192);
+        if (address) fetchLines(address, 256);
 }
 
 int nextInstanceId(const ModuleState &state) noexcept {

@@ -313,7 +313,7 @@ bool sameMotion() {
 }  // namespace
 
 int main(int argc, char **argv) {
-    benchmark::Initialize(&argc, argv);
+    bench::initializeRepeated(&argc, argv, 5);
     bool same = sameMotion();
     {
         MemoryItems a(true), b(false);

@@ -211,7 +211,7 @@ void printMemory(size_t items) {
 }  // namespace
 
 int main(int argc, char **argv) {
-    benchmark::Initialize(&argc, argv);
+    bench::initializeRepeated(&argc, argv, 5);
     bench::Times times;
     benchmark::RunSpecifiedBenchmarks(&times);
     bench::printRatio(times, "scene / bytes, 10000 items", "BM_ReadAndWriteScene/10000", "BM_ReadAndWriteBytes/10000",
