@@ -157,6 +157,11 @@ void listCompiledTexts(ModuleState &state, ExprInstance &inst) {
         if (plain(inst.compiledChannelText[k].view())) list.plain |= 1u << CompiledTextList::channelText(k);
     }
     inst.compiledSpecialText.fit();
+    const int used = inst.slotCount < inst.slots.capacity() ? inst.slotCount : inst.slots.capacity();
+    for (int i = 0; i < used && !list.pointSlots; ++i) {
+        const EvaluatorRow *row = state.evaluators.find(inst.slots[i].kind);
+        list.pointSlots = row && row->pointFailure && row->evaluate;
+    }
     list.valid = true;
     list.generation = ++state.compileGeneration;
 }

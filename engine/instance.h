@@ -30,6 +30,7 @@ struct CompiledTextList {
     std::uint8_t channelCount = 0;
     std::uint8_t variableCount = 0;
     bool valid = false;          // set at the end of a compile pass that compiled the instance
+    bool pointSlots = false;     // a slot of the pass belongs to a point family (the point step)
     std::uint8_t channels[kChannelCount] = {};
     std::uint8_t variables[kVariableCount] = {};
     std::uint64_t generation = 0;  // module-wide count of compile passes at the one that made the list

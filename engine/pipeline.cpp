@@ -286,6 +286,8 @@ void applySpecialFunctions(ModuleState &state, ExprInstance &inst, const EvalCon
 }
 
 int applyPointStep(ModuleState &state, ExprInstance &inst, const EvalContext &ctx) {
+    // The compile pass noted whether any of its slots is a point function's.
+    if (inst.compiled && inst.compiledTexts.valid && !inst.compiledTexts.pointSlots) return 1;
     // Most instances have no point function: the work buffer is filled only for one.
     char workBuffer[kSpecialTextCapacity + 1];
     TextSpan work(workBuffer, kSpecialTextCapacity);
