@@ -92,6 +92,7 @@ int registerSlot(ModuleState &state, ExprInstance &inst, const CallSlot &record)
     slot.cacheItem = nullptr;
     slot.cacheItem2 = nullptr;
     slot.cacheTexture = nullptr;  // a texture is looked up again by name after a recompile
+    slot.driving = DrivingMemo{};
     // freeSlots released what the record owned before; nothing is left to leak here.
     slot.handle[0] = slot.handle[1] = nullptr;
     slot.buffer[0] = slot.buffer[1] = nullptr;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/constants.h"
+#include "engine/instance_index.h"
 #include "lwhost/types.h"
 
 namespace vantrix {
@@ -25,9 +26,10 @@ struct SlotResource {
 // Destroys the resource (when there is one) and clears the pointer.
 void releaseSlotResource(SlotResource *&resource) noexcept;
 
+// What an evaluation reads of a slot stands before its argument texts, which a slot with a
+// cached item and value does not read.
 struct CallSlot {
     int kind;                      // family code; -1 in a blank record
-    ArgText args[kMaxCallArgs];    // arguments after nested calls became placeholders
     double cacheTime;              // time of `value`; UNSET when nothing is cached
     double param1, param2;
     LWItemID cacheItem;            // item the object argument resolved to; 0 = not resolved
@@ -43,6 +45,8 @@ struct CallSlot {
     LWTextureID cacheTexture;      // TEX and the texture displacements: the texture found by name
     SlotResource *handle[2];       // owned handles (point functions, morph kinds)
     SlotResource *buffer[2];       // owned buffers of the same families
+    DrivingMemo driving;           // the instances that drive cacheItem, as the module's index had them
+    ArgText args[kMaxCallArgs];    // arguments after nested calls became placeholders
 };
 
 // The per-instance array of slots. Its capacity is fixed when the instance is created and is
@@ -59,6 +63,8 @@ public:
     int capacity() const noexcept { return capacity_; }
     // Slots made so far (a multiple of the chunk size, at most the capacity rounded up).
     int made() const noexcept { return static_cast<int>(chunks_.size()) * kChunkSlots; }
+    // Where slot 0 is stored; null before it is made.
+    const void *firstSlots() const noexcept { return chunks_.empty() ? nullptr : chunks_.front().get(); }
     // Makes the slots up to `index`, each as resetSlotCache leaves it; false when `index` is
     // past the capacity. Throws std::bad_alloc.
     bool reach(int index);

@@ -143,15 +143,25 @@ void listCompiledTexts(ModuleState &state, ExprInstance &inst) {
     list = CompiledTextList{};
     if (!inst.compiled) return;
     // The compiled texts keep only the bytes they use: nothing edits them until the next pass.
+    auto plain = [](std::string_view text) { return text.find_first_of("#%") == std::string_view::npos; };
     for (int k = 0; k < kVariableCount; ++k) {
         inst.compiledVariableText[k].fit();
-        if (!inst.compiledVariableText[k].empty()) list.variables[list.variableCount++] = static_cast<std::uint8_t>(k);
+        if (inst.compiledVariableText[k].empty()) continue;
+        list.variables[list.variableCount++] = static_cast<std::uint8_t>(k);
+        if (plain(inst.compiledVariableText[k].view())) list.plain |= 1u << CompiledTextList::variableText(k);
     }
     for (int k = 0; k < kChannelCount; ++k) {
         inst.compiledChannelText[k].fit();
-        if (!inst.compiledChannelText[k].empty()) list.channels[list.channelCount++] = static_cast<std::uint8_t>(k);
+        if (inst.compiledChannelText[k].empty()) continue;
+        list.channels[list.channelCount++] = static_cast<std::uint8_t>(k);
+        if (plain(inst.compiledChannelText[k].view())) list.plain |= 1u << CompiledTextList::channelText(k);
     }
     inst.compiledSpecialText.fit();
+    const int used = inst.slotCount < inst.slots.capacity() ? inst.slotCount : inst.slots.capacity();
+    for (int i = 0; i < used && !list.pointSlots; ++i) {
+        const EvaluatorRow *row = state.evaluators.find(inst.slots[i].kind);
+        list.pointSlots = row && row->pointFailure && row->evaluate;
+    }
     list.valid = true;
     list.generation = ++state.compileGeneration;
 }

@@ -32,7 +32,7 @@ using ExprText = HeldText<kExprTextCapacity>;
 using SpecialText = HeldText<kSpecialTextCapacity>;
 using ArgText = FixedText<kArgTextCapacity>;
 // A work copy of an expression text, held in place (on the stack) rather than allocated.
-using ExprWorkText = FixedText<kExprTextCapacity>;
+using ExprWorkText = WorkText<kExprTextCapacity>;
 using ScriptLine = FixedText<kScriptLineCapacity>;
 
 // Call slots per instance. A placeholder names its slot with three digits, so only slots

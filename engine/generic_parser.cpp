@@ -96,12 +96,7 @@ bool slotValueIsCurrent(const CallSlot &slot, const ExprInstance &inst, const Ev
 int evaluateArgument(ModuleState &state, ExprInstance &inst, const CallSlot &slot, int arg, const EvalContext &ctx,
                      double &value) {
     if (arg < 0 || arg >= kMaxCallArgs) return 0;
-    // Numbers are longer than the placeholders they replace: the work copy has the room of
-    // an expression text, not of an argument.
-    ExprWorkText work(slot.args[arg].view());
-    if (!evaluateText(state, inst, work.span(), ctx)) return 0;
-    value = expressEvaluate(inst, work.c_str(), ctx.x, ctx.y, ctx.z, ctx.time);
-    return 1;
+    return evaluateTextCopy(state, inst, slot.args[arg].c_str(), kArgTextCapacity, ctx, value);
 }
 
 int slotTime(ModuleState &state, ExprInstance &inst, const CallSlot &slot, int arg, const EvalContext &ctx,

@@ -20,6 +20,9 @@ struct HostServices {
     const LWChannelInfo *channelInfo = nullptr;       // "Channel Info"
     const LWEnvelopeFuncs *envelopeFuncs = nullptr;   // "Animation Envelopes"
     const ExpressEvalFuncs *expressEval = nullptr;    // "ExpressEval"
+    // "ExpressEval 2" when the same evaluator publishes it: its memo entry answers the texts
+    // that go to the evaluator as they stand.
+    const ExpressEvalFuncs2 *expressEval2 = nullptr;
 };
 
 }  // namespace vantrix

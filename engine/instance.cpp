@@ -72,6 +72,7 @@ int initialise(ModuleState &state, ExprInstance &inst, LWItemID hostItem, bool f
     for (int k = 0; k < kVariableCount; ++k) inst.variableValuePtr[k] = &inst.variableValues[k];
     for (double &limit : inst.limits) limit = UNSET;
     inst.host = state.host;
+    refreshSceneInfo(inst);
     inst.lastTime = UNSET;
     inst.cacheTime = UNSET;
     for (double &w : inst.workValues) w = UNSET;
@@ -123,6 +124,7 @@ int destroy(ModuleState &state, ExprInstance *inst) {
     inst->profScriptBlock.reset();
     for (ScriptLine *&line : inst->profScript) line = nullptr;
 
+    if (state.lastEvaluated == inst) state.lastEvaluated = nullptr;
     if (inst->previous) inst->previous->next = inst->next;
     else state.instances = inst->next;
     if (inst->next) inst->next->previous = inst->previous;
@@ -143,6 +145,45 @@ ExprInstance::~ExprInstance() {
     for (ExprInstance *child : children) child->parentInstance = nullptr;
 }
 
+namespace {
+
+// A prefetch reads nothing and cannot fault: the address may be stale.
+void fetchLines(const void *address, std::size_t bytes) noexcept {
+    const auto from = reinterpret_cast<std::uintptr_t>(address);
+    for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(reinterpret_cast<const void *>(from + at));
+}
+
+// What an evaluation of `inst` reads outside its first fields, for the instance before it.
+void noteAheadAddresses(const ExprInstance &inst, const void *out[ExprInstance::kAheadAddresses]) noexcept {
+    int n = 0;
+    if (const void *slots = inst.slotCount > 0 ? inst.slots.firstSlots() : nullptr) out[n++] = slots;
+    const CompiledTextList &list = inst.compiledTexts;
+    if (list.valid)
+        for (int i = 0; i < list.channelCount && n < ExprInstance::kAheadAddresses; ++i) {
+            const int k = list.channels[i];
+            if (!(list.plain >> CompiledTextList::channelText(k) & 1u)) out[n++] = inst.compiledChannelText[k].c_str();
+        }
+    while (n < ExprInstance::kAheadAddresses) out[n++] = nullptr;
+}
+
+}  // namespace
+
+void fetchNextAhead(ModuleState &state, ExprInstance &inst) noexcept {
+    if (inst.index != &state.instanceIndex) return;  // only listed instances are noted: destroy forgets them
+    if (ExprInstance *last = state.lastEvaluated; last && last != &inst) {
+        last->evaluatedNext = &inst;
+        noteAheadAddresses(inst, last->aheadAddresses);
+    }
+    state.lastEvaluated = &inst;
+    const ExprInstance *ahead = inst.evaluatedNext;
+    if (!ahead || ahead == &inst) return;
+    // What every evaluation reads stands before instanceId (engine/instance.h).
+    fetchLines(ahead, static_cast<std::size_t>(reinterpret_cast<const char *>(&inst.instanceId) -
+                                               reinterpret_cast<const char *>(&inst)));
+    for (const void *address : inst.aheadAddresses)
+        if (address) fetchLines(address, 256);
+}
+
 int nextInstanceId(const ModuleState &state) noexcept {
     if (!state.instances) return 1;
     // The head's marker counts as 0: it can only matter when every other id is below 0.
@@ -160,6 +201,22 @@ void moveToHead(ModuleState &state, ExprInstance &inst) {
     if (state.instances) state.instances->previous = &inst;
     state.instances = &inst;
     state.instanceIndex.movedToHead(inst);
+}
+
+namespace {
+
+const ExprInstance *firstEvaluatedMotion(std::span<ExprInstance *const> driving, double time) noexcept {
+    for (const ExprInstance *other : driving)
+        if (other->kind == InstanceKind::Motion && other->lastTime == time && other->compiled && !other->disabled)
+            return other;
+    return nullptr;
+}
+
+}  // namespace
+
+const ExprInstance *evaluatedMotionInstance(const ModuleState &state, LWItemID item, double time,
+                                            DrivingMemo &memo) noexcept {
+    return firstEvaluatedMotion(state.instanceIndex.driving(item, memo), time);
 }
 
 const ExprInstance *evaluatedMotionInstance(const ModuleState &state, LWItemID item, double time) noexcept {

@@ -54,6 +54,7 @@ void InstanceIndex::itemChanged(ExprInstance &inst, LWItemID before) {
 
 // Keeps each item's instances newest-stamped first, as the list holds them.
 void InstanceIndex::insertByItem(ExprInstance &inst) {
+    ++version_;
     std::vector<ExprInstance *> &bucket = byItem_[inst.itemId];
     const auto at = std::find_if(bucket.begin(), bucket.end(),
                                  [&](const ExprInstance *other) { return other->listStamp < inst.listStamp; });
@@ -61,6 +62,7 @@ void InstanceIndex::insertByItem(ExprInstance &inst) {
 }
 
 void InstanceIndex::eraseByItem(ExprInstance &inst, LWItemID item) noexcept {
+    ++version_;
     const auto found = byItem_.find(item);
     if (found == byItem_.end()) return;
     std::vector<ExprInstance *> &bucket = found->second;

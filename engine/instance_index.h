@@ -42,6 +42,13 @@ private:
     ExprInstance *owner_;
 };
 
+// A caller's memo of one item's driving instances: good while the index is at `version`.
+struct DrivingMemo {
+    LWItemID item = nullptr;
+    std::uint64_t version = 0;  // 0: nothing looked up
+    std::span<ExprInstance *const> instances;
+};
+
 class InstanceIndex {
 public:
     // Called by create and destroy, around linking into and out of the list.
@@ -55,6 +62,11 @@ public:
     int largestId() const noexcept;
     // The listed instances whose itemId is `item`, in list order.
     std::span<ExprInstance *const> driving(LWItemID item) const noexcept;
+    // The same through the caller's memo, looked up again only after the index changed.
+    std::span<ExprInstance *const> driving(LWItemID item, DrivingMemo &memo) const noexcept {
+        if (memo.version != version_ || memo.item != item) memo = {item, version_, driving(item)};
+        return memo.instances;
+    }
 
     // From the watched fields.
     void idChanged(int before, int now);
@@ -68,6 +80,7 @@ private:
     std::map<int, int> idCounts_;  // id -> how many listed instances hold it
     std::unordered_map<LWItemID, std::vector<ExprInstance *>> byItem_;
     std::uint64_t lastStamp_ = 0;  // list order: a larger stamp stands nearer the head
+    std::uint64_t version_ = 1;    // counts the changes of byItem_
 };
 
 // Hooks of the watched fields of ExprInstance.

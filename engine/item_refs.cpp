@@ -73,24 +73,37 @@ LWItemID boneObject(const LWItemInfo &items, LWItemID bone) noexcept {
     return nullptr;
 }
 
-// The item before (step -1) or after (+1) `item` in the host's list of its type.
-LWItemID neighbour(const LWItemInfo &items, LWItemID item, int step) {
+// The item before (step -1) or after (+1) `item` in the host's list of its type. The host
+// names no item before another, so one walk of the list notes every item's predecessor; a
+// noted one is used while the host's next of it is still the item (or the item still heads
+// its list), so each lookup costs one host call instead of a walk.
+LWItemID neighbour(PreviousItems &known, const LWItemInfo &items, LWItemID item, int step) {
     const LWItemType type = typeOf(items, item);
     LWItemID object = nullptr;
     if (type == LWI_BONE && !(object = boneObject(items, item))) return nullptr;
     if (step > 0) return items.next ? items.next(item) : nullptr;
+    if (!items.first || !items.next) return nullptr;
+    if (const auto noted = known.items.find(item); noted != known.items.end()) {
+        const LWItemID previous = noted->second.previous;
+        if (previous ? items.next(previous) == item : items.first(type, object) == item) return previous;
+    }
+    if (known.items.size() >= kMaxNotedItems) known.items.clear();
+    const std::uint64_t walk = ++known.walks;
     LWItemID previous = nullptr;
-    LWItemID found = forEachItem(items, type, object, [&](LWItemID i) {
-        if (i == item) return true;
+    forEachItem(items, type, object, [&](LWItemID i) {
+        auto [at, added] = known.items.try_emplace(i, PreviousItems::Noted{previous, walk});
+        if (!added && at->second.walk == walk) return true;  // the host's list comes round again
+        at->second = {previous, walk};
         previous = i;
-        return false;
+        return known.items.size() >= kMaxNotedItems;
     });
-    return found ? previous : nullptr;
+    const auto noted = known.items.find(item);
+    return noted != known.items.end() && noted->second.walk == walk ? noted->second.previous : nullptr;
 }
 
-LWItemID sibling(const LWItemInfo &items, LWItemID item, int step) {
+LWItemID sibling(PreviousItems &known, const LWItemInfo &items, LWItemID item, int step) {
     LWItemID parent = parentOf(items, item);
-    if (!parent) return neighbour(items, item, step);
+    if (!parent) return neighbour(known, items, item, step);
     if (!items.firstChild || !items.nextChild) return nullptr;
     LWItemID previous = nullptr;
     int walked = 0;
@@ -116,16 +129,16 @@ Kinship kinshipKeyword(std::string_view text) noexcept {
     return Kinship::None;
 }
 
-LWItemID kinship(const LWItemInfo &items, LWItemID base, Kinship keyword) {
+LWItemID kinship(PreviousItems &known, const LWItemInfo &items, LWItemID base, Kinship keyword) {
     if (!base) return nullptr;
     switch (keyword) {
     case Kinship::Self: return base;
     case Kinship::Parent: return parentOf(items, base);
     case Kinship::Root: return topmostAncestor(items, base);
-    case Kinship::Prev: return neighbour(items, base, -1);
-    case Kinship::Next: return neighbour(items, base, +1);
-    case Kinship::PrevSib: return sibling(items, base, -1);
-    case Kinship::NextSib: return sibling(items, base, +1);
+    case Kinship::Prev: return neighbour(known, items, base, -1);
+    case Kinship::Next: return neighbour(known, items, base, +1);
+    case Kinship::PrevSib: return sibling(known, items, base, -1);
+    case Kinship::NextSib: return sibling(known, items, base, +1);
     default: return nullptr;
     }
 }
@@ -189,7 +202,7 @@ LWItemID resolve(ModuleState &state, ExprInstance &inst, CallSlot *slot, std::st
 
     LWItemID item = nullptr;
     if (const Kinship keyword = kinshipKeyword(text); keyword != Kinship::None) {
-        item = kinship(items, baseItem(inst), keyword);
+        item = kinship(state.previousItems, items, baseItem(inst), keyword);
     } else if (text.substr(0, 3) == "VTX") {
         std::string_view prefix = text.size() > 4 ? text.substr(4) : std::string_view();
         if (!prefix.empty()) prefix.remove_suffix(1);

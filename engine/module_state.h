@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/constants.h"
@@ -63,6 +64,19 @@ struct FractalNoiseCache {
     double result = 0;
 };
 
+// The item before each item in the host's list of its type, as a walk found it; every use
+// checks it against the host (engine/item_refs.cpp), so it needs no emptying. At most
+// kMaxNotedItems entries.
+struct PreviousItems {
+    struct Noted {
+        LWItemID previous;
+        std::uint64_t walk;  // the walk that noted it
+    };
+    std::unordered_map<LWItemID, Noted> items;
+    std::uint64_t walks = 0;
+};
+inline constexpr std::size_t kMaxNotedItems = std::size_t{1} << 20;
+
 struct ModuleState {
     HostServices host;
     ExprInstance *instances = nullptr;  // head of the list, newest first; the list owns them
@@ -78,7 +92,9 @@ struct ModuleState {
     int evaluateDepth = 0;  // nesting of evaluateText through time arguments
     TimeOverride timeOverride;
     NestedEvaluations nested;  // the work of the top-level evaluation in progress
+    ExprInstance *lastEvaluated = nullptr;  // the motion instance the host evaluated last, while listed
     NameCache nameCache;
+    PreviousItems previousItems;  // PREV and PREVSIB: each item's predecessor in the host's list
     CopyBuffer copyBuffer;
 
     std::vector<SharedEnvelope> envelopes;

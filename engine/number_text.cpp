@@ -1,6 +1,7 @@
 // Number texts through std::to_chars: the digits snprintf prints, without its format parsing.
 #include "engine/number_text.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -32,6 +33,22 @@ namespace {
 
 __extension__ typedef unsigned __int128 Wide;  // GCC and Clang, on every 64-bit target we build
 
+// "00" to "99": two digits a step, so the nine decimals take a short chain of divisions.
+constexpr auto kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// Writes the four digits of n (below 10,000) at `at`.
+inline void fourDigits(char *at, std::uint32_t n) noexcept {
+    std::memcpy(at, &kDigitPairs[2 * (n / 100)], 2);
+    std::memcpy(at + 2, &kDigitPairs[2 * (n % 100)], 2);
+}
+
 // Nine decimals of a finite value below 2^34 in magnitude (its scaled value fits 64 bits):
 // |value| = m / 2^k exactly, so m * 10^9 / 2^k rounded half to even, computed in 128 bits, is
 // exactly what printf prints. False for any other value.
@@ -57,8 +74,11 @@ bool fixedNine(double value, NumberText &out) noexcept {
     const auto whole = std::to_chars(at, out.text + kNumberTextSize - 11, scaled / 1000000000u);
     at = whole.ptr;
     *at++ = '.';
-    std::uint64_t decimals = scaled % 1000000000u;
-    for (int i = 8; i >= 0; --i, decimals /= 10) at[i] = static_cast<char>('0' + decimals % 10);
+    const auto decimals = static_cast<std::uint32_t>(scaled % 1000000000u);
+    const std::uint32_t low8 = decimals % 100000000u;
+    at[0] = static_cast<char>('0' + decimals / 100000000u);
+    fourDigits(at + 1, low8 / 10000u);
+    fourDigits(at + 5, low8 % 10000u);
     at += 9;
     *at = '\0';
     out.length = static_cast<std::size_t>(at - out.text);

@@ -93,10 +93,10 @@ int placeholderIndex(std::string_view text, std::size_t at) noexcept {
 
 // Hands a family evaluator the text around one placeholder as copies, so it may write the
 // result straight into `text`.
+// `current` is the text as it stands in `text`.
 int evaluateSlotAt(ModuleState &state, ExprInstance &inst, const EvaluatorRow &row, CallSlot &slot, TextSpan text,
-                   std::size_t at, std::size_t length, const EvalContext &ctx) {
+                   std::string_view current, std::size_t at, std::size_t length, const EvalContext &ctx) {
     std::array<char, 2 * (kSpecialTextCapacity + 1)> scratch;
-    const std::string_view current = text.view();
     const std::size_t afterAt = at + length < current.size() ? at + length : current.size();
     const std::size_t beforeSize = at;
     const std::size_t afterSize = current.size() - afterAt;
@@ -120,7 +120,7 @@ bool placeholderPass(ModuleState &state, ExprInstance &inst, TextSpan text, cons
         const EvaluatorRow *row = state.evaluators.find(slot.kind);
         if (!row) return false;             // no family of this build registers this kind
         if (row->specialOnly) return true;  // the special step evaluates the rest
-        if (!row->evaluate || !evaluateSlotAt(state, inst, *row, slot, text, at, 4, ctx)) return false;
+        if (!row->evaluate || !evaluateSlotAt(state, inst, *row, slot, text, current, at, 4, ctx)) return false;
     }
     return false;
 }
@@ -160,26 +160,46 @@ TextScan scanText(const char *text, std::size_t capacity) noexcept {
     return {capacity, false};
 }
 
+// evaluateText; `tokens` false when the caller knows the text holds no "#".
+int evaluateTextSteps(ModuleState &state, ExprInstance &inst, TextSpan text, const EvalContext &ctx, bool tokens) {
+    DepthGuard depth(state.evaluateDepth, kMaxEvaluateDepth);
+    if (!depth.ok()) {
+        state.nested.guardAnswered();
+        return 0;
+    }
+    if (tokens && !tokenPass(inst, text, ctx)) return 0;
+    return placeholderPass(state, inst, text, ctx) ? 1 : 0;
+}
+
+// The listed text's memo when the compile pass found nothing in it to replace, else null.
+unsigned long long *plainTextMemo(ExprInstance &inst, bool listed, int text) noexcept {
+    CompiledTextList &list = inst.compiledTexts;
+    return listed && (list.plain >> text & 1u) ? &list.memos[text] : nullptr;
+}
+
 // A compiled text without "#" and "%" is what evaluateText would make of it, so it goes to
-// ExpressEval as it stands (only evaluateText's depth limit applies); any other is rewritten
-// in a work buffer that receives just the text's bytes. The caller has skipped empty texts,
-// most of an instance's, without a call.
+// ExpressEval as it stands (only evaluateText's depth limit applies), with its memo when the
+// compile pass found it so; any other is rewritten in a work buffer that receives just the
+// text's bytes. The caller has skipped empty texts, most of an instance's, without a call.
 template <std::size_t N>
 [[gnu::noinline]] bool evaluateInto(ModuleState &state, ExprInstance &inst, const HeldText<N> &compiled,
-                                    const EvalContext &ctx, double &result) {
-    const TextScan scan = scanText(compiled.c_str(), N);
+                                    const EvalContext &ctx, unsigned long long *memo, double &result) {
+    const TextScan scan = memo ? TextScan{0, false} : scanText(compiled.c_str(), N);
     if (!scan.substitutes) {
         if (state.evaluateDepth >= kMaxEvaluateDepth) {
             state.nested.guardAnswered();
             return false;
         }
-        result = expressEvaluate(inst, compiled.c_str(), ctx.x, ctx.y, ctx.z, ctx.time);
+        const ExpressEvalFuncs2 *eval2 = inst.host.expressEval2;
+        result = memo && eval2 ? eval2->evaluateMemo(compiled.c_str(), memo, ctx.x, ctx.y, ctx.z, ctx.time)
+                               : expressEvaluate(inst, compiled.c_str(), ctx.x, ctx.y, ctx.z, ctx.time);
         return true;
     }
     char work[N + 1];
     std::memcpy(work, compiled.c_str(), scan.length);
     work[scan.length] = '\0';
-    if (!evaluateText(state, inst, TextSpan(work, N), ctx)) return false;
+    const bool tokens = std::memchr(work, '#', scan.length) != nullptr;
+    if (!evaluateTextSteps(state, inst, TextSpan(work, N), ctx, tokens)) return false;
     result = expressEvaluate(inst, work, ctx.x, ctx.y, ctx.z, ctx.time);
     return true;
 }
@@ -196,13 +216,26 @@ double expressEvaluate(const ExprInstance &inst, const char *text, double x, dou
 }
 
 int evaluateText(ModuleState &state, ExprInstance &inst, TextSpan text, const EvalContext &ctx) {
-    DepthGuard depth(state.evaluateDepth, kMaxEvaluateDepth);
-    if (!depth.ok()) {
-        state.nested.guardAnswered();
-        return 0;
+    return evaluateTextSteps(state, inst, text, ctx, true);
+}
+
+int evaluateTextCopy(ModuleState &state, ExprInstance &inst, const char *text, std::size_t capacity,
+                     const EvalContext &ctx, double &value) {
+    const TextScan scan = scanText(text, capacity);
+    if (!scan.substitutes) {
+        if (state.evaluateDepth >= kMaxEvaluateDepth) {  // as evaluateText's own limit
+            state.nested.guardAnswered();
+            return 0;
+        }
+        value = expressEvaluate(inst, text, ctx.x, ctx.y, ctx.z, ctx.time);
+        return 1;
     }
-    if (!tokenPass(inst, text, ctx)) return 0;
-    return placeholderPass(state, inst, text, ctx) ? 1 : 0;
+    // Numbers are longer than the placeholders they replace: the copy has the room of an
+    // expression text.
+    ExprWorkText work(std::string_view(text, scan.length));
+    if (!evaluateText(state, inst, work.span(), ctx)) return 0;
+    value = expressEvaluate(inst, work.c_str(), ctx.x, ctx.y, ctx.z, ctx.time);
+    return 1;
 }
 
 int evaluateText(ModuleState &state, ExprInstance &inst, TextSpan text, int frame, double x, double y, double z,
@@ -220,10 +253,11 @@ void evaluateVariables(ModuleState &state, ExprInstance &inst, int frame, double
     const int count = listed ? list.variableCount : kVariableCount;
     for (int n = 0; n < count; ++n) {
         const int k = listed ? list.variables[n] : n;
-        if (inst.compiledVariableText[k].empty()) continue;
+        if (!listed && inst.compiledVariableText[k].empty()) continue;  // a listed text is not empty
         double value = 0;
         const EvalContext ctx{frame, x, y, z, time, kFirstVariableContext + k};
-        if (evaluateInto(state, inst, inst.compiledVariableText[k], ctx, value)) inst.variableValues[k] = value;
+        if (evaluateInto(state, inst, inst.compiledVariableText[k], ctx, plainTextMemo(inst, listed, CompiledTextList::variableText(k)), value))
+            inst.variableValues[k] = value;
     }
 }
 
@@ -235,10 +269,12 @@ void evaluateChannels(ModuleState &state, ExprInstance &inst, int channelCount, 
     const int count = listed ? list.channelCount : channelCount;
     for (int n = 0; n < count; ++n) {
         const int k = listed ? list.channels[n] : n;
-        if (k >= channelCount || inst.compiledChannelText[k].empty()) continue;
+        if (k >= channelCount || (!listed && inst.compiledChannelText[k].empty())) continue;  // a listed text is not empty
         double value = 0;
         const EvalContext ctx{frame, x, y, z, time, k};
-        if (!evaluateInto(state, inst, inst.compiledChannelText[k], ctx, value)) continue;
+        if (!evaluateInto(state, inst, inst.compiledChannelText[k], ctx, plainTextMemo(inst, listed, CompiledTextList::channelText(k)),
+                          value))
+            continue;
         inst.channelValues[k] = isRotationChannel(k) && usesDegrees(inst) ? degreesToRadians(value) : value;
         inst.channelDone[k] = 1;
     }
@@ -250,6 +286,8 @@ void applySpecialFunctions(ModuleState &state, ExprInstance &inst, const EvalCon
 }
 
 int applyPointStep(ModuleState &state, ExprInstance &inst, const EvalContext &ctx) {
+    // The compile pass noted whether any of its slots is a point function's.
+    if (inst.compiled && inst.compiledTexts.valid && !inst.compiledTexts.pointSlots) return 1;
     // Most instances have no point function: the work buffer is filled only for one.
     char workBuffer[kSpecialTextCapacity + 1];
     TextSpan work(workBuffer, kSpecialTextCapacity);
@@ -266,9 +304,11 @@ int applyPointStep(ModuleState &state, ExprInstance &inst, const EvalContext &ct
             work.assign(inst.compiledSpecialText.view());
             copied = true;
         }
-        const std::size_t at = work.view().find(placeholderText(i).view());
+        const std::string_view current = work.view();
+        const std::size_t at = current.find(placeholderText(i).view());
         const bool found = at != std::string_view::npos;
-        if (!evaluateSlotAt(state, inst, *row, slot, work, found ? at : work.size(), found ? 4 : 0, special)) {
+        if (!evaluateSlotAt(state, inst, *row, slot, work, current, found ? at : current.size(), found ? 4 : 0,
+                            special)) {
             showError(state, inst, "Vantrix: ERROR!", row->pointFailure);
             return 0;
         }

@@ -16,6 +16,12 @@ int evaluateText(ModuleState &state, ExprInstance &inst, TextSpan text, const Ev
 int evaluateText(ModuleState &state, ExprInstance &inst, TextSpan text, int frame, double x, double y,
                  double z, double time, int channel);
 
+// ExpressEval of a work copy of a text (`text` ends within `capacity` bytes, which are all
+// readable) after evaluateText; a text without "#" and "%" goes as it stands. 0 when
+// evaluateText fails.
+int evaluateTextCopy(ModuleState &state, ExprInstance &inst, const char *text, std::size_t capacity,
+                     const EvalContext &ctx, double &value);
+
 // ExpressEval of a text through the instance's record; 0 without an evaluator.
 double expressEvaluate(const ExprInstance &inst, const char *text, double x, double y, double z, double time);
 

@@ -75,6 +75,24 @@ private:
     char buf_[N + 1] = {};
 };
 
+// A work copy of a text, N + 1 bytes in place: only the copied text and its NUL are written
+// (a copy made at every evaluation need not clear the whole buffer). Edited through its span.
+template <std::size_t N>
+class WorkText {
+public:
+    explicit WorkText(std::string_view text) noexcept {
+        const std::size_t n = text.size() < N ? text.size() : N;
+        std::memcpy(buf_, text.data(), n);
+        buf_[n] = '\0';
+    }
+    TextSpan span() noexcept { return {buf_, N}; }
+    const char *c_str() const noexcept { return buf_; }
+    std::string_view view() const noexcept { return {buf_, strnlen(buf_, N)}; }
+
+private:
+    char buf_[N + 1];
+};
+
 // Reads of a HeldText that holds nothing: enough zero bytes for a word-at-a-time scan.
 alignas(16) inline constexpr char kNoText[16] = {};
 

@@ -24,6 +24,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace equation {
@@ -33,6 +34,11 @@ inline constexpr int kMaxDepth = 200;
 
 // Value of the text with the variables x, y, z and t; 0.0 when the text is malformed.
 double evaluate(std::string_view text, double x, double y, double z, double t) noexcept;
+
+// The same value for a NUL-terminated text (null: 0.0) with the caller's memo of it: 0 at
+// first, written here, and set to 0 by the caller whenever the text's bytes change. While
+// the memo is kept, a text evaluated again is found without reading it.
+double evaluate(const char *text, std::uint64_t &memo, double x, double y, double z, double t) noexcept;
 
 // The same value, always computed by reading the text, with nothing kept.
 double evaluateUncached(std::string_view text, double x, double y, double z, double t) noexcept;

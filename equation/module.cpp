@@ -1,10 +1,11 @@
-// The equation module: one "Global" server, "ExpressEval", whose record evaluates the
-// arithmetic the engine leaves in its texts.
+// The equation module: the "Global" servers "ExpressEval" and "ExpressEval 2", whose records
+// evaluate the arithmetic the engine leaves in its texts.
 #include "equation/evaluator.h"
 #include "lwhost/eval.h"
 #include "lwhost/module.h"
 #include "lwhost/platform.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -31,13 +32,27 @@ double evaluateEntry(const char *text, double x, double y, double z, double t) {
     }
 }
 
-// The record never changes; every host lookup gets the same one.
-ExpressEvalFuncs evalFuncs = {checkEntry, vocabularyEntry, evaluateEntry};
+double evaluateMemoEntry(const char *text, unsigned long long *memo, double x, double y, double z, double t) {
+    try {
+        if (!memo) return text ? equation::evaluate(text, x, y, z, t) : 0.0;
+        std::uint64_t word = *memo;
+        const double value = equation::evaluate(text, word, x, y, z, t);
+        *memo = word;
+        return value;
+    } catch (...) {
+        return 0.0;
+    }
+}
 
-int activateExpressEval(int version, GlobalFunc, void *local, void *) {
+// The records never change; every host lookup gets the same one.
+ExpressEvalFuncs evalFuncs = {checkEntry, vocabularyEntry, evaluateEntry};
+ExpressEvalFuncs2 evalFuncs2 = {checkEntry, vocabularyEntry, evaluateEntry, evaluateMemoEntry};
+
+template <auto *Record>
+int activateService(int version, GlobalFunc, void *local, void *) {
     if (version != LWGLOBALSERVICE_VERSION) return AFUNC_BADVERSION;
     if (!local) return AFUNC_BADLOCAL;
-    static_cast<LWGlobalService *>(local)->data = &evalFuncs;
+    static_cast<LWGlobalService *>(local)->data = Record;
     return AFUNC_OK;
 }
 
@@ -49,9 +64,14 @@ ServerTagInfo tags[] = {
     {"ExpressEval", SRVTAG_USERNAME | LANGID_USENGLISH},
     {nullptr, 0},
 };
+ServerTagInfo tags2[] = {
+    {"ExpressEval 2", SRVTAG_USERNAME | LANGID_USENGLISH},
+    {nullptr, 0},
+};
 
 ServerRecord servers[] = {
-    {LWGLOBALSERVICE_CLASS, EXPRESSEVAL_GLOBAL, activateExpressEval, tags},
+    {LWGLOBALSERVICE_CLASS, EXPRESSEVAL_GLOBAL, activateService<&evalFuncs>, tags},
+    {LWGLOBALSERVICE_CLASS, EXPRESSEVAL2_GLOBAL, activateService<&evalFuncs2>, tags2},
     {nullptr, nullptr, nullptr, nullptr},
 };
 

@@ -3,6 +3,9 @@
 // new texts of its set. Fixed size, one store a thread.
 #include "equation/program_cache.h"
 
+#include <atomic>
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -21,12 +24,29 @@ struct alignas(64) Entry {
     bool remembered = false;  // lastInputs and lastValue hold a run
     bool runnable = false;    // the program is not TooLong
     std::uint8_t variables = 0;
+    std::uint32_t spare = 0;
+    std::uint64_t stamp = 0;  // names this filling of the entry in memos; 0 while empty
     double lastValue = 0.0;
     std::uint64_t lastInputs[4] = {};  // the bits of x, y, z, t of the last run
     char key[kMaxCachedText];
     Program program;
 };
 static_assert(kMaxCachedText <= 255, "the length of a key fits its byte");
+static_assert(offsetof(Entry, lastInputs) + sizeof(Entry::lastInputs) <= 64, "a repeated answer reads one line");
+
+// A memo holds an entry's stamp above the entry's number.
+constexpr unsigned kEntryBits = 10;
+static_assert((std::size_t{1} << kEntryBits) == kSets * kWays, "every entry has a number");
+
+// Stamps are unique in the process, across threads and fillings: a memo names one filling of
+// one entry. They begin at a count from the clock, so memos kept across a reload of the
+// evaluator name nothing it holds afterwards.
+std::uint64_t nextStamp() noexcept {
+    static std::atomic<std::uint64_t> stamps{
+        (static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) & 0x3FFFFFFFFFFFULL) |
+        1};
+    return stamps.fetch_add(1, std::memory_order_relaxed) & ((std::uint64_t{1} << (64 - kEntryBits)) - 1);
+}
 
 // The hashes of a set's programs and of the last texts of the set that were seen only once,
 // in one cache line: a text that is not kept costs one line to look at.
@@ -119,19 +139,25 @@ std::uint64_t zeroByte(std::uint64_t word) noexcept {
     return true;
 }
 
-// The calling thread's store, made at its first use; null when it cannot be allocated.
-Store *threadStore() noexcept {
-    thread_local std::unique_ptr<Store> store;
+// The calling thread's store, made at its first use; null when it cannot be allocated. The
+// plain pointer is what every call reads (no guard of a thread_local with a destructor).
+thread_local Store *tStore = nullptr;
+
+[[gnu::noinline]] Store *makeThreadStore() noexcept {
+    thread_local std::unique_ptr<Store> owner;
     thread_local bool unavailable = false;
-    if (!store && !unavailable) {
+    if (!owner && !unavailable) {
         try {
-            store = std::make_unique<Store>();
+            owner = std::make_unique<Store>();
         } catch (const std::bad_alloc &) {
             unavailable = true;
         }
     }
-    return store.get();
+    tStore = owner.get();
+    return tStore;
 }
+
+inline Store *threadStore() noexcept { return tStore ? tStore : makeThreadStore(); }
 
 // The entry that keeps `text` (of that hash), or null; a text seen for the second time is
 // compiled.
@@ -164,6 +190,7 @@ Entry *findEntry(std::string_view text, std::uint64_t hash) noexcept {
     Entry &entry = entries[way];
     compileProgram(text, entry.program);
     entry.length = static_cast<std::uint8_t>(length);
+    entry.stamp = nextStamp();
     entry.remembered = false;
     entry.runnable = entry.program.form != Program::Form::TooLong;
     entry.variables = entry.program.variables;
@@ -172,37 +199,67 @@ Entry *findEntry(std::string_view text, std::uint64_t hash) noexcept {
     return &entry;
 }
 
+// The entry's value for the variables: the last run's when the variables it reads are bit for
+// bit the same, else a new run.
+double answerFrom(Entry &entry, double x, double y, double z, double t) noexcept {
+    const double values[4] = {x, y, z, t};
+    std::uint64_t inputs[4];
+    std::memcpy(inputs, values, sizeof inputs);
+    if (entry.remembered) {
+        bool same = true;
+        for (unsigned k = 0; k < 4; ++k)
+            if ((entry.variables >> k & 1u) && inputs[k] != entry.lastInputs[k]) same = false;
+        if (same) return entry.lastValue;
+    }
+    const double value = runProgram(entry.program, x, y, z, t);
+    std::memcpy(entry.lastInputs, inputs, sizeof inputs);
+    entry.lastValue = value;
+    entry.remembered = true;
+    return value;
+}
+
+// The runnable entry that keeps the text, or null; `read` as for answerKept.
+Entry *keptEntry(std::string_view text, std::string_view &read) noexcept {
+    if (text.size() > kMaxCachedText) text = untilNul(text);
+    read = text;
+    if (text.empty() || text.size() > kMaxCachedText) return nullptr;
+    std::uint64_t hash = hashOf(text);
+    if (hash == 0) {  // a NUL ends it early
+        read = text = untilNul(text);
+        if (text.empty()) return nullptr;
+        hash = hashOf(text);
+    }
+    Entry *entry = findEntry(text, hash);
+    return entry && entry->runnable ? entry : nullptr;
+}
+
 }  // namespace
 
 bool answerKept(std::string_view text, double x, double y, double z, double t, double &value,
                 std::string_view &read) noexcept {
-    if (text.size() > kMaxCachedText) text = untilNul(text);
-    read = text;
-    if (text.empty() || text.size() > kMaxCachedText) return false;
-    std::uint64_t hash = hashOf(text);
-    if (hash == 0) {  // a NUL ends it early
-        read = text = untilNul(text);
-        if (text.empty()) return false;
-        hash = hashOf(text);
-    }
-    Entry *entry = findEntry(text, hash);
-    if (!entry || !entry->runnable) return false;
-    const double values[4] = {x, y, z, t};
-    std::uint64_t inputs[4];
-    std::memcpy(inputs, values, sizeof inputs);
-    if (entry->remembered) {
-        bool same = true;
-        for (unsigned k = 0; k < 4; ++k)
-            if ((entry->variables >> k & 1u) && inputs[k] != entry->lastInputs[k]) same = false;
-        if (same) {
-            value = entry->lastValue;
+    Entry *entry = keptEntry(text, read);
+    if (!entry) return false;
+    value = answerFrom(*entry, x, y, z, t);
+    return true;
+}
+
+bool answerMemo(const char *text, std::uint64_t &memo, double x, double y, double z, double t, double &value,
+                std::string_view &read) noexcept {
+    if (Store *store = memo ? threadStore() : nullptr) {
+        const std::size_t number = memo & ((std::size_t{1} << kEntryBits) - 1);
+        Entry &entry = store->entries[number / kWays][number % kWays];
+        if (entry.stamp == memo >> kEntryBits && entry.runnable) {
+            value = answerFrom(entry, x, y, z, t);
             return true;
         }
     }
-    value = runProgram(entry->program, x, y, z, t);
-    std::memcpy(entry->lastInputs, inputs, sizeof inputs);
-    entry->lastValue = value;
-    entry->remembered = true;
+    memo = 0;
+    Entry *entry = keptEntry(text ? std::string_view(text) : std::string_view(), read);
+    if (!entry) return false;
+    Store *store = threadStore();
+    const std::size_t number = static_cast<std::size_t>(entry - &store->entries[0][0]);
+    memo = entry->stamp << kEntryBits | number;
+    value = answerFrom(*entry, x, y, z, t);
     return true;
 }
 

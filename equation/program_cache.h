@@ -1,6 +1,7 @@
 // The programs of recently evaluated texts, keyed by the exact bytes of each text.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "equation/program.h"
@@ -18,6 +19,12 @@ inline constexpr std::size_t kMaxCachedText = 192;
 // (a program is a pure function of the variables it reads; -0.0 and 0.0 differ, and a NaN
 // matches only the same NaN). The store belongs to the calling thread.
 bool answerKept(std::string_view text, double x, double y, double z, double t, double &value,
+                std::string_view &read) noexcept;
+
+// The same for a NUL-terminated text with the caller's memo of it (0 at first, 0 again
+// whenever the text's bytes change): while the memo names the entry that keeps the text, the
+// text is not read at all. The memo is written whenever an entry answers, set to 0 otherwise.
+bool answerMemo(const char *text, std::uint64_t &memo, double x, double y, double z, double t, double &value,
                 std::string_view &read) noexcept;
 
 }  // namespace equation::detail

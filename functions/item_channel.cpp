@@ -44,9 +44,9 @@ bool insideVtxReference(std::string_view text, std::size_t at, std::string_view 
 
 // The just computed values of a Motion instance that drives the item and was evaluated for
 // this time (it may be evaluating now: its channels not yet done hold the host's values).
-const double *computedChannels(const ModuleState &state, LWItemID item, double time) noexcept {
+const double *computedChannels(const ModuleState &state, CallSlot &slot, LWItemID item, double time) noexcept {
     if (!state.enabled) return nullptr;
-    const ExprInstance *other = evaluatedMotionInstance(state, item, time);
+    const ExprInstance *other = evaluatedMotionInstance(state, item, time, slot.driving);
     return other ? other->channelValues : nullptr;
 }
 
@@ -140,7 +140,7 @@ int evaluateItemChannel(ModuleState &state, CallSlot &slot, ExprInstance &inst, 
 
     double v[3] = {0, 0, 0};
     const int c = componentOf(slot);
-    if (const double *computed = slot.group == LWIP_W_POSITION ? nullptr : computedChannels(state, item, time)) {
+    if (const double *computed = slot.group == LWIP_W_POSITION ? nullptr : computedChannels(state, slot, item, time)) {
         const int offset = channelOffset(slot.group);
         v[0] = computed[offset], v[1] = computed[offset + 1], v[2] = computed[offset + 2];
     } else {

@@ -23,7 +23,7 @@ int itemError(ModuleState &state, const ExprInstance &inst, const char *title, c
 int timeAndItem(ModuleState &state, ExprInstance &inst, CallSlot &slot, int timeArg, const EvalContext &ctx,
                 const char *unknownFormat, double &time, LWItemID &item) {
     if (!slotTime(state, inst, slot, timeArg, ctx, time)) return 0;
-    item = resolveItemRef(state, inst, slot, slot.args[0].view());
+    item = slot.cacheItem ? slot.cacheItem : resolveItemRef(state, inst, slot, slot.args[0].view());
     if (!item) return itemError(state, inst, nullptr, unknownFormat, slot.args[0].view());
     return 1;
 }

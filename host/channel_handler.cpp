@@ -29,7 +29,7 @@ struct InteractiveScope {
 
 void evaluateChannel(ModuleState &state, ExprInstance &inst, const LWChannelAccess *access) {
     if (!access || !state.enabled || inst.disabled || inst.frozen) return;
-    refreshSceneInfo(inst);
+    if (!inst.sceneInfo) refreshSceneInfo(inst);
     inst.lastTime = access->time;
     const auto channel = reinterpret_cast<LWItemID>(access->chan);
     if (channel != inst.itemId) {

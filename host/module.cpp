@@ -185,6 +185,9 @@ int bindHandlerServices(int version, GlobalFunc *global, Binding binding) {
         if (!morph && host.messages && host.messages->error) host.messages->error(kNoEvaluator1, kNoEvaluator2);
         return AFUNC_BADGLOBAL;
     }
+    // Only the evaluator behind "ExpressEval" may answer through its memo entry.
+    const auto *second = lookup<ExpressEvalFuncs2>(global, EXPRESSEVAL2_GLOBAL, evaluatorMode);
+    host.expressEval2 = second && second->evaluateMemo && second->evaluate == host.expressEval->evaluate ? second : nullptr;
     if (!host.itemInfo || !host.sceneInfo || !host.messages || !host.lightInfo || !host.objectInfo ||
         !host.channelInfo || !host.envelopeFuncs)
         return AFUNC_BADGLOBAL;

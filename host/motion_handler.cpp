@@ -58,12 +58,13 @@ void evaluateMotion(ModuleState &state, ExprInstance &inst, const LWItemMotionAc
     // heads the list; no slider panel exists yet.
 
     if (!state.enabled || inst.disabled || inst.frozen) return;
+    fetchNextAhead(state, inst);
     if (access->item != inst.itemId) {
         freeSlots(inst);  // references resolved for the old item must go with it
         inst.itemId = access->item;
     }
     inst.interactive = state.interactive;
-    refreshSceneInfo(inst);
+    if (!inst.sceneInfo) refreshSceneInfo(inst);
 
     // Only values of a compiled instance are reused: after a failed compile at this time
     // the item stays under its own motion.

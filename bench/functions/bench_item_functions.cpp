@@ -136,7 +136,7 @@ int disagreements() {
 }  // namespace
 
 int main(int argc, char **argv) {
-    benchmark::Initialize(&argc, argv);
+    bench::initializeRepeated(&argc, argv, 5);
     const int differ = disagreements();
     std::printf("%d item function values differ from the direct queries\n", differ);
     bench::Times times;

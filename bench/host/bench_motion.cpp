@@ -103,7 +103,15 @@ int vocabularyEntry() { return equation::vocabularySize(); }
 double evaluateEntry(const char *text, double x, double y, double z, double t) {
     return equation::evaluate(text, x, y, z, t);
 }
+double evaluateMemoEntry(const char *text, unsigned long long *memo, double x, double y, double z, double t) {
+    std::uint64_t word = *memo;
+    const double value = equation::evaluate(text, word, x, y, z, t);
+    *memo = word;
+    return value;
+}
+// Both records, as the equation module publishes them.
 ExpressEvalFuncs gEval = {checkEntry, vocabularyEntry, evaluateEntry};
+ExpressEvalFuncs2 gEval2 = {checkEntry, vocabularyEntry, evaluateEntry, evaluateMemoEntry};
 
 struct Scene {
     explicit Scene(bool expressions, int count = kItems, const std::vector<std::string> &lines = block()) {
@@ -112,6 +120,7 @@ struct Scene {
         session = std::make_unique<lwsim::LayoutSession>(options);
         session->host().setDirectory("Install", "/nonexistent-vantrix-bench");
         session->host().provide(EXPRESSEVAL_GLOBAL, &gEval);
+        session->host().provide(EXPRESSEVAL2_GLOBAL, &gEval2);
         std::string error;
         if (expressions) session->host().modules().registerDescriptor(&_mod_descrip, "vantrix", error);
         auto records = std::make_shared<lwsim::HandlerRecords>();
@@ -202,6 +211,7 @@ LWSceneInfo gSceneInfo = {"bench", "bench.lws", 0, 0, 0, 0, 0, 300, 1, 30.0, 640
 void *memoryGlobal(const char *name, int) {
     if (std::string_view(name) == LWSCENEINFO_GLOBAL) return &gSceneInfo;
     if (std::string_view(name) == EXPRESSEVAL_GLOBAL) return &gEval;
+    if (std::string_view(name) == EXPRESSEVAL2_GLOBAL) return &gEval2;
     return nullptr;
 }
 
@@ -210,6 +220,7 @@ struct MemoryItems {
         state.host.global = memoryGlobal;
         state.host.sceneInfo = &gSceneInfo;
         state.host.expressEval = &gEval;
+        state.host.expressEval2 = &gEval2;
         accesses.resize(kItems);
         for (int i = 0; i < kItems; ++i) {
             accesses[size_t(i)].position[0] = i * 0.1;
@@ -302,7 +313,7 @@ bool sameMotion() {
 }  // namespace
 
 int main(int argc, char **argv) {
-    benchmark::Initialize(&argc, argv);
+    bench::initializeRepeated(&argc, argv, 5);
     bool same = sameMotion();
     {
         MemoryItems a(true), b(false);

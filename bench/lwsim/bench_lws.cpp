@@ -7,11 +7,13 @@
 #include "lwsim/formats/lws/lws_writer.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -164,10 +166,52 @@ void BM_ReadAndWriteBytes(benchmark::State &state) {
 BENCHMARK(BM_ReadAndWriteScene)->Arg(10000)->Arg(100000)->MinTime(3.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAndWriteBytes)->Arg(10000)->Arg(100000)->MinTime(3.0)->Unit(benchmark::kMillisecond);
 
+// A field of /proc/self/status in bytes ("VmRSS:", "VmHWM:"); -1 when it cannot be read.
+double statusBytes(const char *field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const size_t n = std::strlen(field);
+    while (std::getline(status, line))
+        if (line.compare(0, n, field) == 0) return std::stod(line.substr(n)) * 1024.0;
+    return -1;
+}
+
+// What one read and write of the scene holds at most beyond the process before it: the
+// resident peak (the kernel's high-water mark, reset first) and the heap the model keeps.
+struct Memory {
+    double peak = -1, model = 0;
+};
+Memory roundTripMemory(size_t items) {
+    const Files &f = filesFor(items);
+    Memory m;
+    malloc_trim(0);
+    const size_t heapBefore = mallinfo2().uordblks;
+    const bool reset = bool(std::ofstream("/proc/self/clear_refs") << "5");
+    const double before = statusBytes("VmRSS:");
+    {
+        lwsim::Scene scene;
+        lwsim::lws::readScene(scene, f.scene);
+        m.model = double(mallinfo2().uordblks) - double(heapBefore);
+        lwsim::lws::writeScene(scene, f.output);
+    }
+    const double peak = statusBytes("VmHWM:");
+    if (reset && before > 0 && peak > 0) m.peak = peak - before;
+    return m;
+}
+
+void printMemory(size_t items) {
+    const Files &f = filesFor(items);
+    const Memory m = roundTripMemory(items);
+    std::printf("memory at %zu items (file %.1f MB): model %.1f MB (%.0f bytes an item)", items, f.bytes / 1e6,
+                m.model / 1e6, m.model / double(items));
+    if (m.peak >= 0) std::printf(", peak of read + write %.1f MB (%.0f bytes an item)", m.peak / 1e6, m.peak / double(items));
+    std::printf("\n");
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
-    benchmark::Initialize(&argc, argv);
+    bench::initializeRepeated(&argc, argv, 5);
     bench::Times times;
     benchmark::RunSpecifiedBenchmarks(&times);
     bench::printRatio(times, "scene / bytes, 10000 items", "BM_ReadAndWriteScene/10000", "BM_ReadAndWriteBytes/10000",
@@ -175,7 +219,9 @@ int main(int argc, char **argv) {
     bench::printRatio(times, "scene / bytes, 100000 items", "BM_ReadAndWriteScene/100000",
                       "BM_ReadAndWriteBytes/100000", bench::atMost(3));
     bench::printRatio(times, "scene 100000 / 10000 items (linear: 10)", "BM_ReadAndWriteScene/100000",
-                      "BM_ReadAndWriteScene/10000");
+                      "BM_ReadAndWriteScene/10000", bench::atMost(11));
+    printMemory(10000);
+    printMemory(100000);
     std::error_code ec;
     std::filesystem::remove_all(benchDir(), ec);
     benchmark::Shutdown();

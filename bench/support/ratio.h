@@ -54,6 +54,24 @@ private:
     std::set<std::string> medians_;
 };
 
+// benchmark::Initialize with the runs a ratio is taken from: `repetitions` of each benchmark,
+// interleaved in a random order (a change of the machine's load then falls on both sides of
+// a ratio alike), each reported by its median. Flags given on the command line come after
+// these and win.
+inline void initializeRepeated(int *argc, char **argv, int repetitions) {
+    static std::vector<std::string> flags;
+    static std::vector<char *> args;
+    flags = {"--benchmark_repetitions=" + std::to_string(repetitions), "--benchmark_enable_random_interleaving=true",
+             "--benchmark_report_aggregates_only=true"};
+    args.assign(argv, argv + 1);
+    for (std::string &f : flags) args.push_back(f.data());
+    args.insert(args.end(), argv + 1, argv + *argc);
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
+    *argc = 1;
+}
+
 // The bound a ratio is held to, shown as "target <= 3"; none by default.
 struct Target {
     const char *op = nullptr;

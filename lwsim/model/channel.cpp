@@ -8,16 +8,24 @@
 namespace lwsim {
 
 Channel::Channel(ModelRegistry *registry, std::string name, int type, ChannelGroup *group, Item *owner,
-                 int motionIndex)
-    : registry_(registry), name_(std::move(name)), envelope_(type), group_(group), owner_(owner),
-      motionIndex_(motionIndex) {
+                 int motionIndex, HandlerList *handlers)
+    : registry_(registry), name_(std::move(name)), handlers_(handlers), envelope_(type),
+      group_(group), owner_(owner), motionIndex_(motionIndex) {
+    if (!handlers_) {
+        ownHandlers_ = std::make_unique<HandlerList>();
+        handlers_ = ownHandlers_.get();
+    }
     envelope_.setChannel(this);
     if (registry_) registry_->channels.insert(this);
 }
 
 Channel::~Channel() {
-    handlers_.clear();  // handlers go before the channel they read
+    handlers_->clear();  // handlers go before the channel they read
     if (registry_) registry_->channels.erase(this);
+}
+
+void Channel::keysChanged() {
+    if (owner_ && motionIndex_ >= 0) owner_->motionKeysChanged(motionIndex_, envelope_);
 }
 
 void ChannelDelete::operator()(Channel *c) const {
@@ -68,11 +76,12 @@ Channel *ChannelGroup::addChannel(std::string name, int type, Item *owner, int m
     return channels_.back().get();
 }
 
-Channel *ChannelGroup::addChannelIn(void *storage, std::string name, int type, Item *owner, int motionIndex) {
+Channel *ChannelGroup::addChannelIn(void *storage, std::string name, int type, Item *owner, int motionIndex,
+                                   Channel::HandlerList *handlers) {
     channels_.emplace_back();  // room first, so that a failure leaves no channel unowned
     Channel *c = nullptr;
     try {
-        c = new (storage) Channel(registry_, std::move(name), type, this, owner, motionIndex);
+        c = new (storage) Channel(registry_, std::move(name), type, this, owner, motionIndex, handlers);
     } catch (...) {
         channels_.pop_back();
         throw;

@@ -8,6 +8,7 @@
 #include "lwsim/model/pointer_set.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -32,12 +33,24 @@ class ModelRegistry {
 public:
     PointerSet groups, channels, envelopes;
     bool hasEnvelope(const void *envelope) const;
+
+    // What the scene's summary records show, kept as the scene changes: the mesh totals of its
+    // objects, and the one listener told when any of it changes (settings, names, items,
+    // meshes, cameras). The listener goes away with its owner.
+    long long meshPoints = 0, meshPolygons = 0;
+    std::weak_ptr<const std::function<void()>> summaryListener;
+    void summaryChanged() const {
+        if (auto tell = summaryListener.lock()) (*tell)();
+    }
 };
 
 class Channel {
 public:
+    using HandlerList = std::vector<std::unique_ptr<HandlerAttachment>>;
+    // `handlers`: where the channel's handlers are kept when not in the channel itself (an
+    // item keeps its motion channels' handlers together); it must outlive the channel.
     Channel(ModelRegistry *registry, std::string name, int type, ChannelGroup *group, Item *owner = nullptr,
-            int motionIndex = -1);
+            int motionIndex = -1, HandlerList *handlers = nullptr);
     ~Channel();
     Channel(const Channel &) = delete;
     Channel &operator=(const Channel &) = delete;
@@ -50,8 +63,11 @@ public:
     Item *owner() const { return owner_; }       // the item whose motion channel this is, or null
     int motionIndex() const { return motionIndex_; }  // 0..8 for motion channels, else -1
 
-    std::vector<std::unique_ptr<HandlerAttachment>> &handlers() { return handlers_; }
-    const std::vector<std::unique_ptr<HandlerAttachment>> &handlers() const { return handlers_; }
+    HandlerList &handlers() { return *handlers_; }
+    const HandlerList &handlers() const { return *handlers_; }
+
+    // The envelope's keys changed: a motion channel tells its item.
+    void keysChanged();
 
     // Where the envelope stands inside every channel, in bytes.
     static uintptr_t envelopeOffset();
@@ -62,12 +78,13 @@ private:
 
     ModelRegistry *registry_;
     std::string name_;
+    HandlerList *handlers_;  // *ownHandlers_ or the item's storage
+    std::unique_ptr<HandlerList> ownHandlers_;  // only for a channel that keeps its own
     Envelope envelope_;
     ChannelGroup *group_;
     Item *owner_;
     int motionIndex_;
     bool inPlace_ = false;  // built in storage its item owns
-    std::vector<std::unique_ptr<HandlerAttachment>> handlers_;
 };
 
 class ChannelGroup {
@@ -98,7 +115,8 @@ private:
     friend class Item;
     // The same as addChannel with the channel built in `storage` (sizeof(Channel) bytes,
     // aligned for it), which must outlive the group.
-    Channel *addChannelIn(void *storage, std::string name, int type, Item *owner, int motionIndex);
+    Channel *addChannelIn(void *storage, std::string name, int type, Item *owner, int motionIndex,
+                          Channel::HandlerList *handlers);
 
     ModelRegistry *registry_;
     std::string name_;

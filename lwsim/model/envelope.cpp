@@ -1,5 +1,7 @@
 #include "lwsim/model/envelope.h"
 
+#include "lwsim/model/channel.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -73,8 +75,27 @@ double incomingTangent(const std::vector<Key> &keys, size_t i) {
 }
 
 Envelope::Envelope(const Envelope &other)
-    : type_(other.type_), keys_(other.keys_), pre_(other.pre_), post_(other.post_), visible_(other.visible_),
-      nextSerial_(other.nextSerial_), kept_(other.kept_) {}
+    : type_(other.type_), keys_(other.keys_), constant_(other.constant_), pre_(other.pre_), post_(other.post_),
+      visible_(other.visible_), nextSerial_(other.nextSerial_),
+      kept_(other.kept_ ? std::make_unique<std::vector<std::string>>(*other.kept_) : nullptr) {}
+
+const std::vector<std::string> &Envelope::keptLines() const {
+    static const std::vector<std::string> kNone;
+    return kept_ ? *kept_ : kNone;
+}
+
+void Envelope::setKeptLines(std::vector<std::string> lines) {
+    if (lines.empty()) kept_.reset();
+    else if (kept_) *kept_ = std::move(lines);
+    else kept_ = std::make_unique<std::vector<std::string>>(std::move(lines));
+    ++revision_;
+}
+
+void Envelope::keysChanged() {
+    ++revision_;
+    constant_ = keys_.empty() ? 0.0 : keys_.front().value;
+    if (channel_) channel_->keysChanged();
+}
 
 Envelope &Envelope::operator=(const Envelope &other) {
     if (this == &other) return *this;
@@ -83,8 +104,8 @@ Envelope &Envelope::operator=(const Envelope &other) {
     post_ = other.post_;
     visible_ = other.visible_;
     nextSerial_ = std::max(nextSerial_, other.nextSerial_);
-    kept_ = other.kept_;
-    ++revision_;
+    kept_ = other.kept_ ? std::make_unique<std::vector<std::string>>(*other.kept_) : nullptr;
+    keysChanged();
     return *this;
 }
 
@@ -104,24 +125,25 @@ void Envelope::setKeys(std::vector<Key> keys) {
     keys_ = std::move(keys);
     for (auto &k : keys_) k.serial = nextSerial_++;
     sortKeys();
-    ++revision_;
+    keysChanged();
 }
 
 void Envelope::copyKeys(const Key *keys, size_t n) {
     keys_.assign(keys, keys + n);
     for (auto &k : keys_) k.serial = nextSerial_++;
     sortKeys();
-    ++revision_;
+    keysChanged();
 }
 
 uint32_t Envelope::addKey(double time, double value, int shape) {
-    ++revision_;
     // Keys are sorted by time: a key within the tolerance is next to where the new one goes.
     auto at = std::upper_bound(keys_.begin(), keys_.end(), time, [](double t, const Key &x) { return t < x.time; });
     for (auto near = at == keys_.begin() ? at : at - 1; near != keys_.end() && near <= at; ++near)
         if (std::fabs(near->time - time) <= kKeyTimeTolerance) {
             near->value = value;
-            return near->serial;
+            const uint32_t serial = near->serial;
+            keysChanged();
+            return serial;
         }
     Key k;
     k.time = time;
@@ -129,6 +151,7 @@ uint32_t Envelope::addKey(double time, double value, int shape) {
     k.shape = shape;
     k.serial = nextSerial_++;
     keys_.insert(at, k);
+    keysChanged();
     return k.serial;
 }
 
@@ -136,13 +159,13 @@ bool Envelope::removeKey(uint32_t serial) {
     auto it = std::find_if(keys_.begin(), keys_.end(), [serial](const Key &k) { return k.serial == serial; });
     if (it == keys_.end()) return false;
     keys_.erase(it);
-    ++revision_;
+    keysChanged();
     return true;
 }
 
 void Envelope::clearKeys() {
     keys_.clear();
-    ++revision_;
+    keysChanged();
 }
 
 const Key *Envelope::key(uint32_t serial) const {
@@ -164,7 +187,7 @@ bool Envelope::setKey(uint32_t serial, const Key &values) {
             k = values;
             k.serial = serial;
             if (moved) sortKeys();
-            ++revision_;
+            keysChanged();
             return true;
         }
     return false;
@@ -210,8 +233,7 @@ double Envelope::evaluateInside(double t) const {
 }
 
 double Envelope::evaluate(double t) const {
-    if (keys_.empty()) return 0.0;
-    if (keys_.size() == 1) return keys_[0].value;
+    if (keys_.size() <= 1) return constant_;  // most channels: without reading the key itself
     const Key &s = keys_.front(), &e = keys_.back();
     const double length = e.time - s.time;
     const bool before = t < s.time - kKeyTimeTolerance;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,11 +20,11 @@ struct Key {
     double value = 0.0;
     double time = 0.0;
     int shape = SHAPE_TCB;
+    uint32_t serial = 0;  // stable for the envelope's life; the envelope service's key id
     // The six parameters as the scene file stores them: TCB p1..p3 tension, continuity,
     // bias; Hermite and 1-D Bezier p4 incoming and p5 outgoing tangent; 2-D Bezier p1, p2
     // incoming and p3, p4 outgoing handle (time offset, value offset).
     std::array<double, 6> p{};
-    uint32_t serial = 0;  // stable for the envelope's life; the envelope service's key id
 
     double tension() const { return p[0]; }
     double continuity() const { return p[1]; }
@@ -39,6 +40,7 @@ public:
     Envelope &operator=(const Envelope &other);  // copies keys, behaviours and kept lines
 
     double evaluate(double t) const;
+    bool isConstant() const { return keys_.size() <= 1; }  // evaluate gives the same at every time
 
     int type() const { return type_; }
     const std::vector<Key> &keys() const { return keys_; }
@@ -60,8 +62,8 @@ public:
     bool setKey(uint32_t serial, const Key &values);
 
     // Lines of an envelope block the reader does not model, written back before its end.
-    const std::vector<std::string> &keptLines() const { return kept_; }
-    void setKeptLines(std::vector<std::string> lines) { kept_ = std::move(lines); ++revision_; }
+    const std::vector<std::string> &keptLines() const;
+    void setKeptLines(std::vector<std::string> lines);
 
     bool visible() const { return visible_; }
     void setVisible(bool v) { visible_ = v; }
@@ -73,16 +75,18 @@ public:
 
 private:
     void sortKeys();
+    void keysChanged();  // after every change of the keys
     double evaluateInside(double t) const;
 
     int type_;
     std::vector<Key> keys_;
+    double constant_ = 0.0;  // the value of an envelope of no key (0) or one key, beside the list
     int pre_ = BEH_CONSTANT;
     int post_ = BEH_CONSTANT;
     bool visible_ = true;
     uint32_t nextSerial_ = 1;
     uint64_t revision_ = 0;
-    std::vector<std::string> kept_;
+    std::unique_ptr<std::vector<std::string>> kept_;  // made for the few envelopes that have such lines
     Channel *channel_ = nullptr;
 };
 

@@ -64,11 +64,15 @@ const Scene::ActiveEvaluation *Scene::active(const Item *item, const Channel *ch
 }
 
 Motion Scene::keyedMotion(const Item *item, double t) const {
+    // Channels of one key or none are read from the item, the others from their envelopes.
+    double v[kMotionChannels];
+    for (int i = 0; i < kMotionChannels; ++i)
+        v[i] = item->constantChannels_ >> i & 1u ? item->constantValues_[i] : item->motionChannel(i).envelope().evaluate(t);
     Motion m;
     for (int i = 0; i < 3; ++i) {
-        m.position[size_t(i)] = item->motionChannel(i).envelope().evaluate(t);
-        m.rotation[size_t(i)] = item->motionChannel(i + 3).envelope().evaluate(t);
-        m.scaling[size_t(i)] = item->motionChannel(i + 6).envelope().evaluate(t);
+        m.position[size_t(i)] = v[i];
+        m.rotation[size_t(i)] = v[i + 3];
+        m.scaling[size_t(i)] = v[i + 6];
     }
     return m;
 }
@@ -185,7 +189,7 @@ Motion Scene::motion(const Item *item, double t) {
     }
     const Motion keyed = keyedMotion(item, t);
     bool channelHandlers = false;
-    for (int i = 0; i < kMotionChannels; ++i) channelHandlers |= anyEnabled(item->motionChannel(i).handlers());
+    for (const auto &handlers : item->channelHandlers_) channelHandlers |= anyEnabled(handlers);
     if (!channelHandlers && !anyEnabled(item->motionHandlers())) return keyed;
     if (int(active_.size()) >= kMaxEvaluationDepth) {
         reportDepthLimit(item, t);

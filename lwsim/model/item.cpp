@@ -36,7 +36,8 @@ Item::Item(ModelRegistry *registry, ItemKind kind, std::string name)
         }
     group_.reserveChannels(kMotionChannels);
     for (int i = 0; i < kMotionChannels; ++i) {
-        motion_[i] = group_.addChannelIn(motionStorage_[i], kMotionChannelNames[i], motionChannelType(i), this, i);
+        motion_[i] = group_.addChannelIn(motionStorage_[i], kMotionChannelNames[i], motionChannelType(i), this, i,
+                                         &channelHandlers_[i]);
         // A new item rests at the origin with unit scale: one key at time 0.
         motion_[i]->envelope().addKey(0.0, i >= 6 ? 1.0 : 0.0);
     }
@@ -51,6 +52,17 @@ Item::~Item() {
 LWItemID Item::id() const {
     if (kind_ == ItemKind::Bone) return toItemId(makeItemId(kind_, index_, boneObject_ ? boneObject_->index_ : 0));
     return toItemId(makeItemId(kind_, index_));
+}
+
+void Item::motionKeysChanged(int index, const Envelope &envelope) {
+    if (index < 0 || index >= kMotionChannels) return;
+    const auto bit = static_cast<uint16_t>(1u << index);
+    if (envelope.isConstant()) {
+        constantChannels_ |= bit;
+        constantValues_[index] = envelope.evaluate(0.0);
+    } else {
+        constantChannels_ &= static_cast<uint16_t>(~bit);
+    }
 }
 
 void Item::setName(std::string name) {
@@ -100,8 +112,19 @@ void Item::setController(int axis, int kind) {
     ++revision_;
 }
 void Item::setObject(ObjectSettings s) {
+    if (inScene_) countMesh(-1);
     object_ = std::move(s);
     ++revision_;
+    if (inScene_) {
+        countMesh(+1);
+        group_.registry()->summaryChanged();
+    }
+}
+void Item::countMesh(int sign) {
+    ModelRegistry *registry = group_.registry();
+    if (kind_ != ItemKind::Object || !object_.mesh || !registry) return;
+    registry->meshPoints += sign * static_cast<long long>(object_.mesh->numPoints());
+    registry->meshPolygons += sign * static_cast<long long>(object_.mesh->numPolygons());
 }
 void Item::setBone(const BoneSettings &s) {
     bone_ = s;
@@ -114,6 +137,7 @@ void Item::setLight(const LightSettings &s) {
 void Item::setCamera(const CameraSettings &s) {
     camera_ = s;
     ++revision_;
+    if (inScene_) group_.registry()->summaryChanged();
 }
 
 }  // namespace lwsim

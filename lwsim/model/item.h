@@ -161,12 +161,24 @@ public:
     uint64_t revision() const { return revision_; }
     void touch() { ++revision_; }
 
+    // A motion channel's envelope changed its keys (told by the channel).
+    void motionKeysChanged(int index, const Envelope &envelope);
+
 private:
     friend class Scene;
+    // Adds (+1) or takes away (-1) the object's mesh in the scene's totals.
+    void countMesh(int sign);
 
     ItemKind kind_;
     uint64_t serial_;
     uint32_t index_ = 0;
+    // What every evaluation of the item reads, in a few neighbouring lines rather than one in
+    // each motion channel: the channels' handlers and the values of the channels whose
+    // envelope has one key or none (bit i of constantChannels_ for channel i).
+    uint16_t constantChannels_ = 0;
+    double constantValues_[kMotionChannels] = {};
+    std::vector<std::unique_ptr<HandlerAttachment>> motionHandlers_;
+    Channel::HandlerList channelHandlers_[kMotionChannels];
     std::string name_;
     Item *parent_ = nullptr;
     Item *target_ = nullptr;
@@ -191,10 +203,10 @@ private:
     alignas(Channel) unsigned char motionStorage_[kMotionChannels][sizeof(Channel)];
     ChannelGroup group_;
     Channel *motion_[kMotionChannels] = {};
-    std::vector<std::unique_ptr<HandlerAttachment>> motionHandlers_;
     std::vector<std::unique_ptr<HandlerAttachment>> displacementHandlers_;
     std::unique_ptr<FileData> fileData_;
     uint64_t revision_ = 0;
+    bool inScene_ = false;  // placed in its scene and not removed: counted in its totals
 };
 
 }  // namespace lwsim

@@ -43,6 +43,7 @@ Scene::~Scene() {
 void Scene::setSettings(const SceneSettings &s) {
     settings_ = s;
     ++revision_;
+    registry_.summaryChanged();
 }
 
 int Scene::frameAt(double t) const {
@@ -57,6 +58,16 @@ double Scene::timeOf(double frame) const { return frame / framesPerSecond(); }
 void Scene::setFileName(const std::string &path) {
     fileName_ = path;
     name_ = stemOf(path);
+    registry_.summaryChanged();
+}
+
+void Scene::setRenderCamera(Item *camera) {
+    renderCamera_ = camera;
+    registry_.summaryChanged();
+}
+
+void Scene::setSummaryListener(std::weak_ptr<const std::function<void()>> listener) {
+    registry_.summaryListener = std::move(listener);
 }
 
 const std::vector<std::unique_ptr<Item>> &Scene::itemsOf(ItemKind kind) const {
@@ -92,6 +103,9 @@ Item *Scene::place(std::unique_ptr<Item> item) {
         list.push_back(std::move(item));
     }
     ++revision_;
+    raw->inScene_ = true;
+    raw->countMesh(+1);
+    registry_.summaryChanged();
     return raw;
 }
 
@@ -220,6 +234,10 @@ IdChanges Scene::removeItem(Item *victim) {
     list.erase(pos);
     renumber();
     ++revision_;
+    victim->countMesh(-1);  // bones have no mesh
+    victim->inScene_ = false;
+    for (const auto &b : victim->bones_) b->inScene_ = false;
+    registry_.summaryChanged();
 
     for (Item *i : allItems()) {
         LWItemID old = before[i->serial()];

@@ -117,7 +117,14 @@ public:
     std::vector<Item *> allItems() const;
 
     Item *renderCamera() const;  // the chosen one, else the first camera
-    void setRenderCamera(Item *camera) { renderCamera_ = camera; }
+    void setRenderCamera(Item *camera);
+
+    // The points and polygons of every object's mesh, kept as objects and meshes come and go.
+    long long meshPoints() const { return registry_.meshPoints; }
+    long long meshPolygons() const { return registry_.meshPolygons; }
+    // Told after every change of what the scene's summary shows: settings, file name, items
+    // added or removed, meshes, cameras. Held weakly: it ends with its owner.
+    void setSummaryListener(std::weak_ptr<const std::function<void()>> listener);
 
     // Channel groups: the roots are the items' groups, then custom groups.
     const std::vector<ChannelGroup *> &rootGroups() const { return rootGroups_; }

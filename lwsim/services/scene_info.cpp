@@ -1,4 +1,4 @@
-// "LW Scene Info" and "LW Scene Info 2": plain records filled from the scene at each lookup.
+// "LW Scene Info" and "LW Scene Info 2": plain records kept up to date as the scene changes.
 #include "lwhost/scene.h"
 #include "lwsim/services/records.h"
 
@@ -25,18 +25,7 @@ void SceneServices::fillSceneInfo() {
     r = LWSceneInfo{};
     r.name = name_.c_str();
     r.filename = fileName_.c_str();
-    // Modules look this record up as often as every evaluation; the mesh totals are counted
-    // again only when the scene changed.
-    if (&s != meshTotals_.scene || s.revision() != meshTotals_.revision || s.objects().size() != meshTotals_.objects) {
-        long long points = 0, polygons = 0;
-        for (const auto &o : s.objects())
-            if (o->object().mesh) {
-                points += o->object().mesh->numPoints();
-                polygons += o->object().mesh->numPolygons();
-            }
-        meshTotals_ = {&s, s.revision(), s.objects().size(), points, polygons};
-    }
-    const long long points = meshTotals_.points, polygons = meshTotals_.polygons;
+    const long long points = s.meshPoints(), polygons = s.meshPolygons();
     r.numPoints = points > INT32_MAX ? INT32_MAX : int(points);
     r.numPolygons = polygons > INT32_MAX ? INT32_MAX : int(polygons);
     r.frameStart = s.settings().firstFrame;
@@ -72,6 +61,7 @@ void SceneServices::fillSceneInfo() {
     r2.renderCamera = renderCamera;
 }
 
+// A lookup fills them too: a change made around the model's setters still shows.
 LWSceneInfo *SceneServices::sceneInfo() {
     fillSceneInfo();
     return &sceneInfo_;

@@ -22,7 +22,24 @@ std::map<const Host *, SceneServices *> &states() {
 
 }  // namespace
 
-SceneServices::SceneServices(Host &host, Scene &scene) : host_(&host), scene_(&scene) { states()[&host] = this; }
+SceneServices::SceneServices(Host &host, Scene &scene) : host_(&host), scene_(nullptr) {
+    states()[&host] = this;
+    setScene(scene);
+}
+
+void SceneServices::setScene(Scene &scene) {
+    scene_ = &scene;
+    // A new listener: the one the last scene holds expires with the old one.
+    summaryListener_ = std::make_shared<const std::function<void()>>([this] { fillSceneInfo(); });
+    scene.setSummaryListener(summaryListener_);
+    fillSceneInfo();
+}
+
+void SceneServices::clearScene() {
+    scene_ = nullptr;
+    summaryListener_.reset();
+    fillSceneInfo();
+}
 
 // Runs when the host drops its services (the host is going away).
 SceneServices::~SceneServices() {

@@ -15,6 +15,7 @@
 #include "lwsim/model/scene.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,15 +41,17 @@ public:
 
     Host &host() const { return *host_; }
     Scene *scene() const { return scene_; }
-    void setScene(Scene &scene) { scene_ = &scene; }
+    void setScene(Scene &scene);
     // No scene: every record gives its empty answer (while a session shuts down).
-    void clearScene() { scene_ = nullptr; }
+    void clearScene();
 
     // "Instance Update": called with the class name and the instance a module named.
     std::function<void(const std::string &className, LWInstance inst)> onInstanceUpdate;
     size_t instanceUpdates = 0;  // how many calls came in
 
-    // The plain-data records, filled from the scene on every lookup.
+    // "LW Scene Info" and "2" are live: filled again whenever the scene changes what they show,
+    // at the same addresses for the life of the services, as the host keeps them while a scene
+    // is loaded. The interface record is filled at every lookup.
     LWSceneInfo *sceneInfo();
     LWSceneInfo2 *sceneInfo2();
     LWInterfaceInfo3 *interfaceInfo();  // also the leading entries of "LW Interface Info 2"
@@ -62,12 +65,7 @@ private:
     LWSceneInfo2 sceneInfo2_{};
     LWInterfaceInfo3 interfaceInfo_{};
     std::string name_, fileName_;
-    struct MeshTotals {
-        const Scene *scene = nullptr;
-        uint64_t revision = 0;
-        size_t objects = 0;
-        long long points = 0, polygons = 0;
-    } meshTotals_;
+    std::shared_ptr<const std::function<void()>> summaryListener_;
     std::vector<LWItemID> selection_;
 };
 

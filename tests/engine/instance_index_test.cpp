@@ -28,6 +28,11 @@ protected:
         const auto found = state.instanceIndex.driving(item);
         return {found.begin(), found.end()};
     }
+    // The same through a memo kept from one lookup to the next, as a slot keeps it.
+    std::vector<ExprInstance *> memoDriving(LWItemID item, DrivingMemo &memo) const {
+        const auto found = state.instanceIndex.driving(item, memo);
+        return {found.begin(), found.end()};
+    }
     // The largest id plus 1 as the list says it, the head's marker counting as 0.
     int walkNextId() const {
         if (!state.instances) return 1;
@@ -47,20 +52,29 @@ protected:
 
 TEST_F(InstanceIndexTest, DrivingInstancesFollowTheListThroughMovesItemChangesAndDestroys) {
     const LWItemID a = host.addItem("A"), b = host.addItem("B");
+    DrivingMemo memoA, memoB;
     ExprInstance *first = make(a);
+    EXPECT_EQ(memoDriving(a, memoA), walkDriving(a));
     ExprInstance *second = make(b);
     ExprInstance *third = make(a);
     ExprInstance *fourth = make(a);
     EXPECT_EQ(indexDriving(a), walkDriving(a));
+    EXPECT_EQ(memoDriving(a, memoA), walkDriving(a));
+    EXPECT_EQ(memoDriving(b, memoB), walkDriving(b));
     moveToHead(state, *first);  // as the interface does
     EXPECT_EQ(state.instances, first);
     EXPECT_EQ(indexDriving(a), walkDriving(a));
+    EXPECT_EQ(memoDriving(a, memoA), walkDriving(a));
     second->itemId = a;  // the host handed the handler another item
     third->itemId = b;
     EXPECT_EQ(indexDriving(a), walkDriving(a));
     EXPECT_EQ(indexDriving(b), walkDriving(b));
+    EXPECT_EQ(memoDriving(a, memoA), walkDriving(a));
+    EXPECT_EQ(memoDriving(b, memoB), walkDriving(b));
+    EXPECT_EQ(memoDriving(b, memoA), walkDriving(b));  // a memo asked about another item looks again
     destroy(state, fourth);
     EXPECT_EQ(indexDriving(a), walkDriving(a));
+    EXPECT_EQ(memoDriving(a, memoA), walkDriving(a));
     EXPECT_EQ(indexDriving(a).size(), 2u);
     EXPECT_FALSE(isListed(state, fourth));
     EXPECT_TRUE(isListed(state, first));

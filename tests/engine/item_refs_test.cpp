@@ -2,6 +2,7 @@
 // lookup with its scan order, the slot caches, the last-name memo and the name cache.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,29 @@ TEST_F(ItemRefsTest, KinshipKeywords) {
     };
     for (const Case &c : cases)
         EXPECT_EQ(nameOf(from(c.base, c.text)), nameOf(c.expected)) << nameOf(c.base) << " " << c.text;
+}
+
+// The host names no item before another: PREV of every item of a long list must not walk the
+// list from its start each time (that made loading a scene quadratic in its items).
+TEST_F(ItemRefsTest, PrevOfEveryItemOfALongListCostsAFewHostCallsEach) {
+    constexpr int kCount = 2000;
+    std::vector<LWItemID> nulls;
+    for (int i = 0; i < kCount; ++i) nulls.push_back(host.addItem("N" + std::to_string(i)));
+    const int before = host.itemQueries;
+    for (int i = 1; i < kCount; ++i) ASSERT_EQ(from(nulls[size_t(i)], "PREV"), nulls[size_t(i - 1)]) << i;
+    EXPECT_LT(host.itemQueries - before, 4 * kCount);  // a walk of the list and a check per item
+}
+
+// What PREV remembered of the list is checked against the host at every use.
+TEST_F(ItemRefsTest, PrevFollowsTheHostsListWhenItChanges) {
+    FakeHost::Item &boxEntry = host.items[(reinterpret_cast<std::uintptr_t>(box) & 0x0FFFFFFF) - 1];
+    EXPECT_EQ(nameOf(from(skel, "PREV")), "Box");
+    boxEntry.type = LWI_LIGHT;  // Box leaves the objects
+    EXPECT_EQ(nameOf(from(skel, "PREV")), "Shared");
+    EXPECT_EQ(nameOf(from(rig, "PREV")), "(none)");
+    boxEntry.type = LWI_OBJECT;
+    EXPECT_EQ(nameOf(from(skel, "PREV")), "Box");
+    EXPECT_EQ(nameOf(from(box, "PREV")), "Shared");
 }
 
 TEST_F(ItemRefsTest, ChannelInstancesTakeTheOwnerOfTheirChannelAsBase) {

@@ -120,5 +120,27 @@ TEST(HeldText, EveryEditCutsLikeAFixedText) {
     EXPECT_EQ(moved.view(), "copied");
 }
 
+// A work copy writes only the copied text and its NUL, and cuts a longer text at its capacity;
+// edits through its span grow it up to the capacity and no further.
+TEST(WorkText, CopiesCutAtCapacityAndEditsStayInside) {
+    struct {
+        char before[8];
+        WorkText<8> work{"0123456789"};
+        char after[8];
+    } guarded;
+    std::memset(guarded.before, 0x5A, sizeof guarded.before);
+    std::memset(guarded.after, 0x5A, sizeof guarded.after);
+    EXPECT_EQ(guarded.work.view(), "01234567");
+    guarded.work.span().replace(2, 1, "abcdefgh");
+    EXPECT_EQ(guarded.work.view(), "01abcdef");
+    EXPECT_EQ(guarded.work.span().size(), 8u);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(guarded.before[i], 0x5A);
+        EXPECT_EQ(guarded.after[i], 0x5A);
+    }
+    const WorkText<8> shorter("ab");
+    EXPECT_STREQ(shorter.c_str(), "ab");
+}
+
 }  // namespace
 }  // namespace vantrix

@@ -37,10 +37,35 @@ protected:
     const lwsim::Server *server = nullptr;
 };
 
-TEST_F(EquationModule, PublishesOneGlobalServer) {
+TEST_F(EquationModule, PublishesTheEvaluatorAndItsSecondRecord) {
     auto globals = host.modules().ofClass(LWGLOBALSERVICE_CLASS);
-    ASSERT_EQ(globals.size(), 1u);
+    ASSERT_EQ(globals.size(), 2u);
     EXPECT_EQ(globals[0]->name, "ExpressEval");
+    EXPECT_EQ(globals[1]->name, "ExpressEval 2");
+}
+
+// "ExpressEval 2" begins with the entries of "ExpressEval"; its memo entry gives what evaluate
+// gives, for a memo kept across calls and for one set to 0 when the text changes.
+TEST_F(EquationModule, TheSecondRecordsMemoEntryAnswersAsEvaluateDoes) {
+    const ExpressEvalFuncs *funcs = activate();
+    auto *funcs2 = static_cast<const ExpressEvalFuncs2 *>(lwsim::Host::globalFunc(EXPRESSEVAL2_GLOBAL, GFUSE_TRANSIENT));
+    ASSERT_NE(funcs, nullptr);
+    ASSERT_NE(funcs2, nullptr);
+    EXPECT_EQ(funcs2->evaluate, funcs->evaluate);
+    EXPECT_EQ(funcs2->check, funcs->check);
+    EXPECT_EQ(funcs2->vocabulary, funcs->vocabulary);
+    ASSERT_NE(funcs2->evaluateMemo, nullptr);
+    char text[32] = "sin(t)*2+x";
+    unsigned long long memo = 0;
+    for (int call = 0; call < 4; ++call)  // read, kept, then answered through the memo
+        EXPECT_DOUBLE_EQ(funcs2->evaluateMemo(text, &memo, 1.0, 0, 0, 0.25 * call), std::sin(0.25 * call) * 2 + 1.0)
+            << "call " << call;
+    EXPECT_NE(memo, 0u);
+    std::strcpy(text, "t*3");
+    memo = 0;
+    for (int call = 0; call < 3; ++call) EXPECT_DOUBLE_EQ(funcs2->evaluateMemo(text, &memo, 0, 0, 0, 2.0), 6.0);
+    EXPECT_EQ(funcs2->evaluateMemo(nullptr, &memo, 0, 0, 0, 0), 0.0);
+    EXPECT_DOUBLE_EQ(funcs2->evaluateMemo("1+2", nullptr, 0, 0, 0, 0), 3.0);
 }
 
 TEST_F(EquationModule, ActivationHandsOutTheRecord) {

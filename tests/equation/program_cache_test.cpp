@@ -76,6 +76,12 @@ void expectSameBits(const std::string &text) {
             ASSERT_EQ(bits(evaluate(view, v.x, v.y, v.z, v.t)), bits(reference))
                 << "round " << round << " of " << shown(text) << " at x=" << v.x << " y=" << v.y << " z=" << v.z
                 << " t=" << v.t;
+        // The same as a C string with a memo kept across the rounds.
+        std::uint64_t memo = 0;
+        const double cReference = evaluateUncached(text.c_str(), v.x, v.y, v.z, v.t);
+        for (int round = 0; round < 4; ++round)
+            ASSERT_EQ(bits(evaluate(text.c_str(), memo, v.x, v.y, v.z, v.t)), bits(cReference))
+                << "memo round " << round << " of " << shown(text);
         // The program itself, whatever the store keeps.
         const std::string_view untilNul = view.substr(0, view.find('\0'));
         Program program;
@@ -220,6 +226,38 @@ TEST(ProgramCache, RememberedValuesFollowTheVariablesBitForBit) {
                 << c.text << " at x=" << c.at.x << " y=" << c.at.y << " z=" << c.at.z << " t=" << c.at.t;
     EXPECT_EQ(evaluate("1/x", -0.0, 0, 0, 0), -kInf);
     EXPECT_EQ(evaluate("1/x", 0.0, 0, 0, 0), kInf);
+}
+
+// A memo answers only for the entry filling it names: texts with memos that their entries
+// outlived (the store filled by many other texts in between), a memo handed to another
+// thread and a memo of garbage all give the reading evaluator's bits.
+TEST(ProgramCache, MemosAnswerOnlyForTheProgramTheyName) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < 3000; ++i) texts.push_back(printed(i * 0.37 - 200.0) + (i % 2 ? "*t+x" : "-sin(t)*y"));
+    std::vector<std::uint64_t> memos(texts.size(), 0);
+    for (int pass = 0; pass < 4; ++pass)
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const double t = pass * 0.25 + double(i) * 1e-4;
+            ASSERT_EQ(bits(evaluate(texts[i].c_str(), memos[i], 1.5, -2.0, 0, t)),
+                      bits(evaluateUncached(texts[i], 1.5, -2.0, 0, t)))
+                << texts[i] << " pass " << pass;
+        }
+    // A text that comes back at every frame keeps its memo and its answers.
+    std::uint64_t memo = 0;
+    for (int frame = 0; frame < 100; ++frame)
+        ASSERT_EQ(bits(evaluate("t*2+x", memo, 1.0, 0, 0, frame / 30.0)), bits(evaluateUncached("t*2+x", 1.0, 0, 0, frame / 30.0)));
+    EXPECT_NE(memo, 0u);
+    // Another text under the same memo would be the caller's fault; a memo set to 0 is read again.
+    std::uint64_t handed = memo;
+    std::thread other([&handed] {
+        const double v = evaluate("t*2+x", handed, 4.0, 0, 0, 1.0);
+        EXPECT_EQ(bits(v), bits(evaluateUncached("t*2+x", 4.0, 0, 0, 1.0)));
+    });
+    other.join();
+    for (std::uint64_t garbage : {std::uint64_t{1}, ~std::uint64_t{0}, std::uint64_t{0x123456789abcdef}}) {
+        std::uint64_t m = garbage;
+        EXPECT_EQ(bits(evaluate("x-3", m, 5.0, 0, 0, 0)), bits(2.0)) << garbage;
+    }
 }
 
 // Each thread keeps its own programs: threads evaluating the same texts at once agree with

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "lwsim/services/scene_services.h"
 #include "vantrix_session.h"
 
 namespace vantrix::test {
@@ -80,6 +81,31 @@ TEST_F(Motion, EmptyXKeepsTheKeyedValueBesideYOfFive) {
     const lwsim::Motion m = vx.motionAt(*ball, 30);
     EXPECT_NEAR(m.position[0], 6.0, 1e-9);  // halfway along the linear keys
     EXPECT_NEAR(m.position[1], 5.0, 1e-9);
+}
+
+// Evaluations read the scene's record as the host keeps it, without a lookup each: SPEED
+// reads the frame rate at every evaluation, and a rate changed after the compile shows at the
+// next fresh time. The stepped key puts Mover 10 m further one frame after 0.47 s.
+TEST_F(Motion, EvaluationsReadTheScenesRecordWithoutLookingItUpEach) {
+    lwsim::Item *mover = vx.scene().addNull("Mover");
+    mover->motionChannel(CH_X).envelope().addKey(0.5, 10.0, SHAPE_STEP);
+    int lookups = 0;
+    lwsim::SceneServices *services = lwsim::SceneServices::of(vx.host());
+    ASSERT_NE(services, nullptr);
+    vx.host().provide(LWSCENEINFO_GLOBAL, [&lookups, services](int) -> void * {
+        ++lookups;
+        return services->sceneInfo();
+    });
+    vx.attach(*ball, {"VER=2", "X=SPEED(Mover,t)", "EndofData"});
+    EXPECT_NEAR(vx.motionAt(*ball, 0.47 * 30).position[0], 10.0 * 30, 1e-6);
+    const int afterCompile = lookups;
+    for (int frame = 0; frame < 12; ++frame) vx.motionAt(*ball, frame);
+    EXPECT_EQ(lookups, afterCompile);
+    lwsim::SceneSettings settings = vx.scene().settings();
+    settings.framesPerSecond = 24;
+    vx.scene().setSettings(settings);
+    EXPECT_NEAR(vx.motionAt(*ball, 0.471 * 24).position[0], 10.0 * 24, 1e-6);
+    EXPECT_EQ(lookups, afterCompile);
 }
 
 TEST_F(Motion, RepeatedRequestsForOneTimeComputeOnceUnlessInteractive) {

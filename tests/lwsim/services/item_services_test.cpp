@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -260,6 +261,79 @@ TEST_F(ItemServices, SceneInfoIsFilledAtEachLookup) {
     EXPECT_EQ(global<LWSceneInfo>(LWSCENEINFO_GLOBAL)->frameEnd, 80);
 }
 
+// A mesh of fixed counts, for the scene's totals.
+class CountedMesh : public MeshRef {
+public:
+    CountedMesh(int points, int polygons) : points_(points), polygons_(polygons) {}
+    int numPoints() const override { return points_; }
+    int numPolygons() const override { return polygons_; }
+
+private:
+    int points_, polygons_;
+};
+
+void giveMesh(Item *object, int points, int polygons) {
+    ObjectSettings s = object->object();
+    s.mesh = points < 0 ? nullptr : std::make_shared<CountedMesh>(points, polygons);
+    object->setObject(std::move(s));
+}
+
+// Modules keep the record from one lookup and read it at every evaluation: it shows each
+// change of the scene without another lookup, at the same address, and the mesh totals
+// follow objects and meshes as they come and go.
+TEST_F(ItemServices, SceneInfoStaysLiveBetweenLookups) {
+    const auto *si = global<LWSceneInfo>(LWSCENEINFO_GLOBAL);
+    const auto *si2 = global<LWSceneInfo2>(LWSCENEINFO2_GLOBAL);
+    ASSERT_NE(si, nullptr);
+    EXPECT_EQ(si->numPoints, 0);
+    SceneSettings s = scene.settings();
+    s.framesPerSecond = 25;
+    s.lastFrame = 250;
+    scene.setSettings(s);
+    scene.setFileName("/tmp/shots/Run.lws");
+    EXPECT_EQ(si->framesPerSecond, 25.0);
+    EXPECT_EQ(si2->frameEnd, 250);
+    EXPECT_STREQ(si->name, "Run");
+    CameraSettings wide = camera2->camera();
+    wide.frameWidth = 1920;
+    camera2->setCamera(wide);
+    EXPECT_EQ(si->frameWidth, 640);  // camera2 is not the render camera yet
+    scene.setRenderCamera(camera2);
+    EXPECT_EQ(si->frameWidth, 1920);
+    EXPECT_EQ(si2->limitedRegion[2], 1920);
+
+    giveMesh(box, 8, 6);
+    Item *rock = scene.addObject("objects/Rock.lwo");
+    giveMesh(rock, 100, 50);
+    EXPECT_EQ(si->numPoints, 108);
+    EXPECT_EQ(si2->numPolygons, 56);
+    giveMesh(box, 4, 1);  // a mesh replaced
+    EXPECT_EQ(si->numPoints, 104);
+    std::string why;
+    ASSERT_NE(scene.cloneItem(*rock, "Rock copy", why), nullptr) << why;
+    EXPECT_EQ(si->numPoints, 204);
+    scene.removeItem(rock);
+    EXPECT_EQ(si->numPoints, 104);
+    EXPECT_EQ(si->numPolygons, 51);
+    giveMesh(box, -1, 0);  // no mesh
+    EXPECT_EQ(si->numPoints, 100);
+    EXPECT_EQ(global<LWSceneInfo>(LWSCENEINFO_GLOBAL), si);
+
+    // Another scene: the same records show it, and the first scene no longer reaches them.
+    Scene other;
+    installSceneServices(host, other);
+    EXPECT_EQ(global<LWSceneInfo>(LWSCENEINFO_GLOBAL), si);
+    EXPECT_EQ(si->framesPerSecond, 30.0);
+    EXPECT_EQ(si->numPoints, 0);
+    scene.setSettings(s);
+    giveMesh(box, 9, 9);
+    EXPECT_EQ(si->numPoints, 0);
+    EXPECT_EQ(si->framesPerSecond, 30.0);
+    installSceneServices(host, scene);
+    EXPECT_EQ(si->numPoints, 109);
+    EXPECT_EQ(si->framesPerSecond, 25.0);
+}
+
 TEST_F(ItemServices, InterfaceFlagsLocksAndSelection) {
     scene.interface().currentTime = 1.5;
     scene.interface().selection = {box, light};
@@ -354,6 +428,12 @@ TEST(SceneServicesLifetime, GoWithTheirHost) {
     Host fresh;  // may reuse the address: it must not inherit the old services
     EXPECT_EQ(SceneServices::of(fresh), nullptr);
     EXPECT_EQ(Host::globalFunc(LWITEMINFO_GLOBAL, GFUSE_TRANSIENT), nullptr);
+    // The scene outlives the services it kept up to date: its changes reach nobody.
+    SceneSettings s = scene.settings();
+    s.framesPerSecond = 48;
+    scene.setSettings(s);
+    scene.addNull("M");
+    EXPECT_EQ(scene.itemCount(), 2u);
 }
 
 }  // namespace
