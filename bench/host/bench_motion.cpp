@@ -327,15 +327,17 @@ int main(int argc, char **argv) {
     bench::Times times;
     benchmark::RunSpecifiedBenchmarks(&times);
     benchmark::Shutdown();
-    auto report = [&](const char *label, const char *ours, const char *direct) {
-        bench::printRatio(times, label, ours, direct, bench::atMost(3));
+    auto report = [&](const char *label, const char *ours, const char *direct, bench::Target target) {
+        bench::printRatio(times, label, ours, direct, target);
         if (times.ratio(ours, direct) > 0)
             std::printf("  per item and frame: vantrix %s, direct C++ %s\n",
                         bench::formatTime(times.ns(ours) / (kItems * kFrames)).c_str(),
                         bench::formatTime(times.ns(direct) / (kItems * kFrames)).c_str());
     };
-    report("vantrix / direct, in the simulated Layout", "BM_VantrixMotion", "BM_DirectMotion");
-    report("vantrix / direct, over a motion access in memory", "BM_VantrixAccess", "BM_DirectAccess");
+    report("vantrix / direct, in the simulated Layout", "BM_VantrixMotion", "BM_DirectMotion", bench::atMost(3));
+    // The handler's own cost: the direct handler here is a few loads and stores, so this ratio
+    // has no target; it says how much of the figure above is the engine's.
+    report("vantrix / direct, over a motion access in memory", "BM_VantrixAccess", "BM_DirectAccess", {});
     const double small = times.ns("BM_VantrixScale/1000") * 1e-9, large = times.ns("BM_VantrixScale/10000") * 1e-9;
     if (small > 0 && large > 0) {
         const double perSmall = small * 1e9 / (1000.0 * kScaleFrames), perLarge = large * 1e9 / (10000.0 * kScaleFrames);

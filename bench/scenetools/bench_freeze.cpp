@@ -121,7 +121,8 @@ int main(int argc, char **argv) {
     const double play = reporter.seconds["BM_PlayScene/iterations:3"];
     const double freeze = reporter.seconds["BM_FreezeScene/iterations:3"];
     if (play > 0 && freeze > 0)
-        std::printf("freeze / play of %d items x %d frames: %.2f (target below 2)\n", kItems, kFrames, freeze / play);
+        std::printf("freeze / play of %d items x %d frames = %.2f (target < 2: %s)\n", kItems, kFrames, freeze / play,
+                    freeze / play < 2 ? "met" : "NOT MET");
     if (!checked) {
         std::printf("the freeze did not write the keys the expressions gave\n");
         return 1;
