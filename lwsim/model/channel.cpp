@@ -9,20 +9,38 @@ namespace lwsim {
 
 Channel::Channel(ModelRegistry *registry, std::string name, int type, ChannelGroup *group, Item *owner,
                  int motionIndex, HandlerList *handlers)
-    : registry_(registry), name_(std::move(name)), handlers_(handlers), envelope_(type),
-      group_(group), owner_(owner), motionIndex_(motionIndex) {
-    if (!handlers_) {
-        ownHandlers_ = std::make_unique<HandlerList>();
-        handlers_ = ownHandlers_.get();
-    }
+    : own_(std::make_unique<Own>()), handlers_(handlers), envelope_(type), group_(group), owner_(owner),
+      motionIndex_(motionIndex) {
+    own_->name = std::move(name);
+    if (!handlers_) handlers_ = &own_->handlers;
     envelope_.setChannel(this);
-    if (registry_) registry_->channels.insert(this);
+    if (registry) registry->channels.insert(this);
+}
+
+Channel::Channel(InItem, int type, ChannelGroup *group, Item *owner, int motionIndex, HandlerList *handlers)
+    : handlers_(handlers), envelope_(type), group_(group), owner_(owner), motionIndex_(motionIndex), inPlace_(true) {
+    envelope_.setChannel(this);
 }
 
 Channel::~Channel() {
-    handlers_->clear();  // handlers go before the channel they read
-    if (registry_) registry_->channels.erase(this);
+    if (handlers_) handlers_->clear();  // handlers go before the channel they read
+    if (ModelRegistry *r = registry(); r && !inPlace_) r->channels.erase(this);
 }
+
+// The group outlives its channels: a channel leaves it before the group goes.
+ModelRegistry *Channel::registry() const { return group_ ? group_->registry() : nullptr; }
+
+Channel::HandlerList &Channel::handlers() {
+    if (!handlers_) handlers_ = &owner_->channelHandlers(motionIndex_);
+    return *handlers_;
+}
+
+const Channel::HandlerList &Channel::handlers() const {
+    static const HandlerList kNone;
+    return handlers_ ? *handlers_ : kNone;
+}
+
+const std::string &Channel::name() const { return own_ ? own_->name : motionChannelName(motionIndex_); }
 
 void Channel::keysChanged() {
     if (owner_ && motionIndex_ >= 0) owner_->motionKeysChanged(motionIndex_, envelope_);
@@ -44,13 +62,27 @@ uintptr_t Channel::envelopeOffset() {
     return offset;
 }
 
+bool ModelRegistry::hasChannel(const void *channel) const {
+    if (!channel) return false;
+    if (channels.count(channel)) return true;
+    // A motion channel k: the group its item would have, as an address only, is looked up;
+    // only a live item's group is read.
+    const uintptr_t at = reinterpret_cast<uintptr_t>(channel);
+    for (int k = 0; k < kMotionChannels; ++k) {
+        const void *g = reinterpret_cast<const void *>(at + Item::groupDistance(k));
+        if (!groups.count(g)) continue;
+        const auto *group = static_cast<const ChannelGroup *>(g);
+        if (group->owner() && !group->parent() && &group->owner()->motionChannel(k) == channel) return true;
+    }
+    return false;
+}
+
 bool ModelRegistry::hasEnvelope(const void *envelope) const {
     if (!envelope) return false;
     if (envelopes.count(envelope)) return true;
     // The channel it would belong to, as an address only: it is looked up, never read.
     const uintptr_t at = reinterpret_cast<uintptr_t>(envelope);
-    return at > Channel::envelopeOffset() &&
-           channels.count(reinterpret_cast<const void *>(at - Channel::envelopeOffset())) != 0;
+    return at > Channel::envelopeOffset() && hasChannel(reinterpret_cast<const void *>(at - Channel::envelopeOffset()));
 }
 
 ChannelGroup::ChannelGroup(ModelRegistry *registry, std::string name, ChannelGroup *parent, Item *owner)
@@ -76,17 +108,10 @@ Channel *ChannelGroup::addChannel(std::string name, int type, Item *owner, int m
     return channels_.back().get();
 }
 
-Channel *ChannelGroup::addChannelIn(void *storage, std::string name, int type, Item *owner, int motionIndex,
+Channel *ChannelGroup::addChannelIn(void *storage, int type, Item *owner, int motionIndex,
                                    Channel::HandlerList *handlers) {
     channels_.emplace_back();  // room first, so that a failure leaves no channel unowned
-    Channel *c = nullptr;
-    try {
-        c = new (storage) Channel(registry_, std::move(name), type, this, owner, motionIndex, handlers);
-    } catch (...) {
-        channels_.pop_back();
-        throw;
-    }
-    c->inPlace_ = true;
+    Channel *c = new (storage) Channel(Channel::InItem{}, type, this, owner, motionIndex, handlers);  // does not throw
     channels_.back().reset(c);
     return c;
 }

@@ -28,10 +28,13 @@ using ChannelPtr = std::unique_ptr<Channel, ChannelDelete>;
 
 // Which groups, channels and envelopes exist, so that ids handed in by modules are checked
 // before they are used. A channel's envelope is live with its channel and is not entered
-// itself (one entry a channel, not two): `envelopes` holds the free envelopes.
+// itself (one entry a channel, not two): `envelopes` holds the free envelopes. An item's
+// motion channels are not entered either: they live as long as its group, which is, and
+// stand at fixed distances from it (ten entries an item would be one).
 class ModelRegistry {
 public:
     PointerSet groups, channels, envelopes;
+    bool hasChannel(const void *channel) const;
     bool hasEnvelope(const void *envelope) const;
 
     // What the scene's summary records show, kept as the scene changes: the mesh totals of its
@@ -55,7 +58,7 @@ public:
     Channel(const Channel &) = delete;
     Channel &operator=(const Channel &) = delete;
 
-    const std::string &name() const { return name_; }
+    const std::string &name() const;
     int type() const { return envelope_.type(); }
     ChannelGroup *group() const { return group_; }
     Envelope &envelope() { return envelope_; }
@@ -63,8 +66,9 @@ public:
     Item *owner() const { return owner_; }       // the item whose motion channel this is, or null
     int motionIndex() const { return motionIndex_; }  // 0..8 for motion channels, else -1
 
-    HandlerList &handlers() { return *handlers_; }
-    const HandlerList &handlers() const { return *handlers_; }
+    // A motion channel's list is made in its item when first asked for to change.
+    HandlerList &handlers();
+    const HandlerList &handlers() const;
 
     // The envelope's keys changed: a motion channel tells its item.
     void keysChanged();
@@ -75,11 +79,19 @@ public:
 private:
     friend struct ChannelDelete;
     friend class ChannelGroup;
+    // What a channel outside an item keeps itself; a motion channel has the name of its
+    // index and its item's handler storage.
+    struct Own {
+        std::string name;
+        HandlerList handlers;
+    };
+    struct InItem {};
+    // A motion channel in storage its item owns: not entered in the registry.
+    Channel(InItem, int type, ChannelGroup *group, Item *owner, int motionIndex, HandlerList *handlers);
+    ModelRegistry *registry() const;
 
-    ModelRegistry *registry_;
-    std::string name_;
-    HandlerList *handlers_;  // *ownHandlers_ or the item's storage
-    std::unique_ptr<HandlerList> ownHandlers_;  // only for a channel that keeps its own
+    std::unique_ptr<Own> own_;  // null for motion channels
+    HandlerList *handlers_;     // own_->handlers or the item's storage, null until the item made it
     Envelope envelope_;
     ChannelGroup *group_;
     Item *owner_;
@@ -113,10 +125,9 @@ public:
 
 private:
     friend class Item;
-    // The same as addChannel with the channel built in `storage` (sizeof(Channel) bytes,
-    // aligned for it), which must outlive the group.
-    Channel *addChannelIn(void *storage, std::string name, int type, Item *owner, int motionIndex,
-                          Channel::HandlerList *handlers);
+    // A motion channel built in `storage` (sizeof(Channel) bytes, aligned for it), which must
+    // outlive the group; it is named after its index.
+    Channel *addChannelIn(void *storage, int type, Item *owner, int motionIndex, Channel::HandlerList *handlers);
 
     ModelRegistry *registry_;
     std::string name_;

@@ -75,9 +75,9 @@ double incomingTangent(const std::vector<Key> &keys, size_t i) {
 }
 
 Envelope::Envelope(const Envelope &other)
-    : type_(other.type_), keys_(other.keys_), constant_(other.constant_), pre_(other.pre_), post_(other.post_),
-      visible_(other.visible_), nextSerial_(other.nextSerial_),
-      kept_(other.kept_ ? std::make_unique<std::vector<std::string>>(*other.kept_) : nullptr) {}
+    : keys_(other.keys_), constant_(other.constant_),
+      kept_(other.kept_ ? std::make_unique<std::vector<std::string>>(*other.kept_) : nullptr), type_(other.type_),
+      nextSerial_(other.nextSerial_), pre_(other.pre_), post_(other.post_), visible_(other.visible_) {}
 
 const std::vector<std::string> &Envelope::keptLines() const {
     static const std::vector<std::string> kNone;
@@ -110,8 +110,8 @@ Envelope &Envelope::operator=(const Envelope &other) {
 }
 
 void Envelope::setBehaviors(int pre, int post) {
-    pre_ = pre;
-    post_ = post;
+    pre_ = int8_t(pre);
+    post_ = int8_t(post);
     ++revision_;
 }
 

@@ -78,16 +78,17 @@ private:
     void keysChanged();  // after every change of the keys
     double evaluateInside(double t) const;
 
-    int type_;
+    // Widest first: every motion channel holds one, nine an item.
     std::vector<Key> keys_;
     double constant_ = 0.0;  // the value of an envelope of no key (0) or one key, beside the list
-    int pre_ = BEH_CONSTANT;
-    int post_ = BEH_CONSTANT;
-    bool visible_ = true;
-    uint32_t nextSerial_ = 1;
     uint64_t revision_ = 0;
     std::unique_ptr<std::vector<std::string>> kept_;  // made for the few envelopes that have such lines
     Channel *channel_ = nullptr;
+    int type_;
+    uint32_t nextSerial_ = 1;
+    int8_t pre_ = BEH_CONSTANT;  // BEH_*: callers check the range
+    int8_t post_ = BEH_CONSTANT;
+    bool visible_ = true;
 };
 
 // Tangents of the span from keys[i] to keys[i + 1] (exposed for the linear behaviours and tests).

@@ -163,7 +163,7 @@ void Scene::noteEnvelopeRead(const Envelope *envelope) {
     if (!watcher_ || !envelope || !evaluating(reader, readerChannel)) return;
     // A channel's envelope lives inside it.
     const auto *channel = reinterpret_cast<const Channel *>(reinterpret_cast<uintptr_t>(envelope) - Channel::envelopeOffset());
-    if (registry_.channels.count(channel) && &channel->envelope() == envelope)
+    if (registry_.hasChannel(channel) && &channel->envelope() == envelope)
         watcher_->channelRead(reader, readerChannel, channel);
 }
 
@@ -189,7 +189,8 @@ Motion Scene::motion(const Item *item, double t) {
     }
     const Motion keyed = keyedMotion(item, t);
     bool channelHandlers = false;
-    for (const auto &handlers : item->channelHandlers_) channelHandlers |= anyEnabled(handlers);
+    if (item->channelHandlers_)
+        for (const auto &handlers : *item->channelHandlers_) channelHandlers |= anyEnabled(handlers);
     if (!channelHandlers && !anyEnabled(item->motionHandlers())) return keyed;
     if (int(active_.size()) >= kMaxEvaluationDepth) {
         reportDepthLimit(item, t);

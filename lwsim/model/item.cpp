@@ -6,6 +6,14 @@ const char *const kMotionChannelNames[kMotionChannels] = {"Position.X", "Positio
                                                           "Rotation.H", "Rotation.P", "Rotation.B",
                                                           "Scale.X",    "Scale.Y",    "Scale.Z"};
 
+const std::string &motionChannelName(int index) {
+    static const std::string kNames[kMotionChannels] = {kMotionChannelNames[0], kMotionChannelNames[1], kMotionChannelNames[2],
+                                                        kMotionChannelNames[3], kMotionChannelNames[4], kMotionChannelNames[5],
+                                                        kMotionChannelNames[6], kMotionChannelNames[7], kMotionChannelNames[8]};
+    static const std::string kNone;
+    return index >= 0 && index < kMotionChannels ? kNames[index] : kNone;
+}
+
 int motionChannelType(int index) {
     if (index < 3) return LWET_DISTANCE;
     if (index < 6) return LWET_ANGLE;
@@ -36,11 +44,23 @@ Item::Item(ModelRegistry *registry, ItemKind kind, std::string name)
         }
     group_.reserveChannels(kMotionChannels);
     for (int i = 0; i < kMotionChannels; ++i) {
-        motion_[i] = group_.addChannelIn(motionStorage_[i], kMotionChannelNames[i], motionChannelType(i), this, i,
-                                         &channelHandlers_[i]);
+        Channel *c = group_.addChannelIn(motionStorage_[i], motionChannelType(i), this, i, nullptr);
         // A new item rests at the origin with unit scale: one key at time 0.
-        motion_[i]->envelope().addKey(0.0, i >= 6 ? 1.0 : 0.0);
+        c->envelope().addKey(0.0, i >= 6 ? 1.0 : 0.0);
     }
+}
+
+Channel::HandlerList &Item::channelHandlers(int i) {
+    if (!channelHandlers_) channelHandlers_ = std::make_unique<std::array<Channel::HandlerList, kMotionChannels>>();
+    return (*channelHandlers_)[size_t(i)];
+}
+
+uintptr_t Item::groupDistance(int i) {
+    static const uintptr_t distance = [] {
+        const Item probe(nullptr, ItemKind::Object, std::string());
+        return reinterpret_cast<uintptr_t>(&probe.group_) - reinterpret_cast<uintptr_t>(probe.motionStorage_[0]);
+    }();
+    return distance - uintptr_t(i) * sizeof(Channel);
 }
 
 Item::~Item() {

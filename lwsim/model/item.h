@@ -9,8 +9,10 @@
 #include "lwsim/model/ids.h"
 #include "lwsim/model/transform.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@ namespace lwsim {
 // Motion channel order: position X Y Z, heading pitch bank, scale X Y Z.
 inline constexpr int kMotionChannels = 9;
 extern const char *const kMotionChannelNames[kMotionChannels];  // "Position.X" .. "Scale.Z"
+const std::string &motionChannelName(int index);                // the same as strings
 int motionChannelType(int index);                               // distance, angle, percent
 
 // The mesh of an object, as some reader loaded it.
@@ -147,8 +150,12 @@ public:
 
     ChannelGroup &channels() { return group_; }
     const ChannelGroup &channels() const { return group_; }
-    Channel &motionChannel(int i) { return *motion_[size_t(i)]; }
-    const Channel &motionChannel(int i) const { return *motion_[size_t(i)]; }
+    Channel &motionChannel(int i) { return *std::launder(reinterpret_cast<Channel *>(motionStorage_[size_t(i)])); }
+    const Channel &motionChannel(int i) const {
+        return *std::launder(reinterpret_cast<const Channel *>(motionStorage_[size_t(i)]));
+    }
+    // From motion channel i to its item's channel group, in bytes: the same in every item.
+    static uintptr_t groupDistance(int i);
 
     std::vector<std::unique_ptr<HandlerAttachment>> &motionHandlers() { return motionHandlers_; }
     const std::vector<std::unique_ptr<HandlerAttachment>> &motionHandlers() const { return motionHandlers_; }
@@ -163,6 +170,8 @@ public:
 
     // A motion channel's envelope changed its keys (told by the channel).
     void motionKeysChanged(int index, const Envelope &envelope);
+    // Where motion channel i keeps its handlers; made with the other channels' on first use.
+    Channel::HandlerList &channelHandlers(int i);
 
 private:
     friend class Scene;
@@ -178,7 +187,7 @@ private:
     uint16_t constantChannels_ = 0;
     double constantValues_[kMotionChannels] = {};
     std::vector<std::unique_ptr<HandlerAttachment>> motionHandlers_;
-    Channel::HandlerList channelHandlers_[kMotionChannels];
+    std::unique_ptr<std::array<Channel::HandlerList, kMotionChannels>> channelHandlers_;  // most items have none
     std::string name_;
     Item *parent_ = nullptr;
     Item *target_ = nullptr;
@@ -202,7 +211,6 @@ private:
     // The motion channels live here; the group below owns them and ends them before this goes.
     alignas(Channel) unsigned char motionStorage_[kMotionChannels][sizeof(Channel)];
     ChannelGroup group_;
-    Channel *motion_[kMotionChannels] = {};
     std::vector<std::unique_ptr<HandlerAttachment>> displacementHandlers_;
     std::unique_ptr<FileData> fileData_;
     uint64_t revision_ = 0;

@@ -26,7 +26,8 @@ Scene::~Scene() {
     auto release = [](Item &item) {
         item.motionHandlers().clear();
         item.displacementHandlers().clear();
-        for (int i = 0; i < kMotionChannels; ++i) item.motionChannel(i).handlers().clear();
+        if (item.channelHandlers_)
+            for (auto &handlers : *item.channelHandlers_) handlers.clear();
     };
     for (auto *list : {&objects_, &lights_, &cameras_})
         for (const auto &item : *list) {
@@ -170,7 +171,7 @@ Item *Scene::cloneItem(const Item &src, const std::string &name, std::string &er
     c.camera_ = src.camera_;
     if (src.fileData_) c.fileData_ = src.fileData_->clone();
     Item *placed = place(std::move(copy));
-    for (int i = 0; i < kMotionChannels; ++i) placed->motion_[i]->envelope() = src.motion_[i]->envelope();
+    for (int i = 0; i < kMotionChannels; ++i) placed->motionChannel(i).envelope() = src.motionChannel(i).envelope();
     for (const auto &h : src.motionHandlers_) {
         auto dup = h->clone(placed->id(), error);
         if (!dup) {
@@ -180,13 +181,13 @@ Item *Scene::cloneItem(const Item &src, const std::string &name, std::string &er
         placed->motionHandlers_.push_back(std::move(dup));
     }
     for (int i = 0; i < kMotionChannels; ++i)
-        for (const auto &h : src.motion_[i]->handlers()) {
-            auto dup = h->clone(placed->motion_[i], error);
+        for (const auto &h : src.motionChannel(i).handlers()) {
+            auto dup = h->clone(&placed->motionChannel(i), error);
             if (!dup) {
                 removeItem(placed);
                 return nullptr;
             }
-            placed->motion_[i]->handlers().push_back(std::move(dup));
+            placed->motionChannel(i).handlers().push_back(std::move(dup));
         }
     return placed;
 }

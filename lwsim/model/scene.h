@@ -134,7 +134,7 @@ public:
     Envelope *createEnvelope(ChannelGroup *group, const std::string &name, int type);
     bool destroyEnvelope(Envelope *env);  // not the items' motion envelopes
     bool isLive(const ChannelGroup *g) const { return registry_.groups.count(g) != 0; }
-    bool isLive(const Channel *c) const { return registry_.channels.count(c) != 0; }
+    bool isLive(const Channel *c) const { return registry_.hasChannel(c); }
     bool isLive(const Envelope *e) const { return registry_.hasEnvelope(e); }
 
     InterfaceState &interface() { return interface_; }

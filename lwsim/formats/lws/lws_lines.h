@@ -38,10 +38,15 @@ struct Segment {
     int16_t aux = -1;
     uint32_t begin = 0;        // bytes [begin, end) of the file, line ends included
     uint32_t end = 0;
-    uint32_t attachment = 0;   // Plugin: serial of the handler attachment loaded from it, 0 none
-    uint32_t ref = 0;          // Link: the number or id the line holds
-    uint64_t serial = 0;       // Link: serial of the item it named when read, 0 none
-    uint64_t revision = 0;     // Channel / OldMotion: the envelopes' revision sum after reading
+    // A role's own values share their place: an item has about twenty segments.
+    union {
+        uint32_t attachment = 0;  // Plugin: serial of the handler attachment loaded from it, 0 none
+        uint32_t ref;             // Link: the number or id the line holds
+    };
+    union {
+        uint64_t serial = 0;  // Link: serial of the item it named when read, 0 none
+        uint64_t revision;    // Channel / OldMotion: the envelopes' revision sum after reading
+    };
 };
 
 // Shared by every item of one file: the bytes the segments point into (every line ended).

@@ -318,7 +318,7 @@ ReadResult Reader::run() {
 
 void Reader::enterItem(Item *item, uint32_t fileId) {
     auto lines = std::make_unique<ItemLines>();
-    lines->segments.reserve(24);  // an object with its nine channels has about twenty
+    lines->segments.reserve(20);  // an object with its nine channels has about twenty
     lines->bytes = bytes_;
     lines->serial = item->serial();
     lines->fileId = fileId;
