@@ -42,6 +42,7 @@ Item::Item(ModelRegistry *registry, ItemKind kind, std::string name)
             visibility_ = d.visibility;
             color_ = d.color;
         }
+    if (kind != ItemKind::Object) kindSettings();
     group_.reserveChannels(kMotionChannels);
     for (int i = 0; i < kMotionChannels; ++i) {
         Channel *c = group_.addChannelIn(motionStorage_[i], motionChannelType(i), this, i, nullptr);
@@ -146,16 +147,28 @@ void Item::countMesh(int sign) {
     registry->meshPoints += sign * static_cast<long long>(object_.mesh->numPoints());
     registry->meshPolygons += sign * static_cast<long long>(object_.mesh->numPolygons());
 }
+Item::KindSettings &Item::kindSettings() {
+    if (!kindSettings_) kindSettings_ = std::make_unique<KindSettings>();
+    return *kindSettings_;
+}
+namespace {
+const BoneSettings kDefaultBone;
+const LightSettings kDefaultLight;
+const CameraSettings kDefaultCamera;
+}  // namespace
+const BoneSettings &Item::bone() const { return kindSettings_ ? kindSettings_->bone : kDefaultBone; }
+const LightSettings &Item::light() const { return kindSettings_ ? kindSettings_->light : kDefaultLight; }
+const CameraSettings &Item::camera() const { return kindSettings_ ? kindSettings_->camera : kDefaultCamera; }
 void Item::setBone(const BoneSettings &s) {
-    bone_ = s;
+    kindSettings().bone = s;
     ++revision_;
 }
 void Item::setLight(const LightSettings &s) {
-    light_ = s;
+    kindSettings().light = s;
     ++revision_;
 }
 void Item::setCamera(const CameraSettings &s) {
-    camera_ = s;
+    kindSettings().camera = s;
     ++revision_;
     if (inScene_) group_.registry()->summaryChanged();
 }

@@ -141,11 +141,11 @@ public:
 
     const ObjectSettings &object() const { return object_; }
     void setObject(ObjectSettings s);
-    const BoneSettings &bone() const { return bone_; }
+    const BoneSettings &bone() const;
     void setBone(const BoneSettings &s);
-    const LightSettings &light() const { return light_; }
+    const LightSettings &light() const;
     void setLight(const LightSettings &s);
-    const CameraSettings &camera() const { return camera_; }
+    const CameraSettings &camera() const;
     void setCamera(const CameraSettings &s);
 
     ChannelGroup &channels() { return group_; }
@@ -175,6 +175,14 @@ public:
 
 private:
     friend class Scene;
+    // The settings of bones, lights and cameras, made for items of those kinds (or when set
+    // on another): an object, the common item, does without them.
+    struct KindSettings {
+        BoneSettings bone;
+        LightSettings light;
+        CameraSettings camera;
+    };
+    KindSettings &kindSettings();
     // Adds (+1) or takes away (-1) the object's mesh in the scene's totals.
     void countMesh(int sign);
 
@@ -205,9 +213,7 @@ private:
     unsigned int ikFlags_ = 0;
     int controllers_[3] = {0, 0, 0};
     ObjectSettings object_;
-    BoneSettings bone_;
-    LightSettings light_;
-    CameraSettings camera_;
+    std::unique_ptr<KindSettings> kindSettings_;  // null: the defaults
     // The motion channels live here; the group below owns them and ends them before this goes.
     alignas(Channel) unsigned char motionStorage_[kMotionChannels][sizeof(Channel)];
     ChannelGroup group_;

@@ -125,7 +125,7 @@ Item *Scene::addNull(const std::string &name) {
 
 Item *Scene::addLight(const std::string &name, int type) {
     auto item = std::make_unique<Item>(&registry_, ItemKind::Light, name);
-    item->light_.type = type;
+    item->kindSettings().light.type = type;
     return place(std::move(item));
 }
 
@@ -166,9 +166,7 @@ Item *Scene::cloneItem(const Item &src, const std::string &name, std::string &er
     c.ikFlags_ = src.ikFlags_;
     for (int a = 0; a < 3; ++a) c.controllers_[a] = src.controllers_[a];
     c.object_ = src.object_;
-    c.bone_ = src.bone_;
-    c.light_ = src.light_;
-    c.camera_ = src.camera_;
+    if (src.kindSettings_) c.kindSettings() = *src.kindSettings_;
     if (src.fileData_) c.fileData_ = src.fileData_->clone();
     Item *placed = place(std::move(copy));
     for (int i = 0; i < kMotionChannels; ++i) placed->motionChannel(i).envelope() = src.motionChannel(i).envelope();

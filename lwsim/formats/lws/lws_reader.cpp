@@ -689,6 +689,15 @@ void Reader::endMotion() {
 // the curve is sampled through each span and a value that overflows is reported.
 void Reader::checkEnvelope(const Envelope &env, long long channel, int line) {
     const std::vector<Key> &keys = env.keys();
+    // Numbers within 1e30 cannot overflow: the curve multiplies at most four of them (and
+    // divides by a handle of at least 1e-5). Only envelopes with a larger one are sampled.
+    constexpr double kModerate = 1e30;
+    const auto moderate = [](const Key &k) {
+        double most = std::max(std::fabs(k.value), std::fabs(k.time));
+        for (double p : k.p) most = std::max(most, std::fabs(p));
+        return most <= kModerate;
+    };
+    if (std::all_of(keys.begin(), keys.end(), moderate)) return;
     bool overflows = false;
     for (size_t i = 0; i < keys.size() && !overflows; ++i) {
         overflows = !std::isfinite(env.evaluate(keys[i].time));
