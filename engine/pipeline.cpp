@@ -204,6 +204,17 @@ template <std::size_t N>
     return true;
 }
 
+// evaluateInto's answer for a listed plain text when "ExpressEval 2" is bound, without the
+// call: the memo goes straight to the evaluator. False when evaluateInto must take the text.
+[[gnu::always_inline]] inline bool answerPlainText(const ModuleState &state, const ExprInstance &inst,
+                                                   const char *text, unsigned long long *memo, double x, double y,
+                                                   double z, double time, double &result) {
+    const ExpressEvalFuncs2 *eval2 = inst.host.expressEval2;
+    if (!memo || !eval2 || state.evaluateDepth >= kMaxEvaluateDepth) return false;
+    result = eval2->evaluateMemo(text, memo, x, y, z, time);
+    return true;
+}
+
 constexpr double kZeroVariables[kVariableCount] = {};
 
 }  // namespace
@@ -255,8 +266,10 @@ void evaluateVariables(ModuleState &state, ExprInstance &inst, int frame, double
         const int k = listed ? list.variables[n] : n;
         if (!listed && inst.compiledVariableText[k].empty()) continue;  // a listed text is not empty
         double value = 0;
-        const EvalContext ctx{frame, x, y, z, time, kFirstVariableContext + k};
-        if (evaluateInto(state, inst, inst.compiledVariableText[k], ctx, plainTextMemo(inst, listed, CompiledTextList::variableText(k)), value))
+        unsigned long long *memo = plainTextMemo(inst, listed, CompiledTextList::variableText(k));
+        if (answerPlainText(state, inst, inst.compiledVariableText[k].c_str(), memo, x, y, z, time, value) ||
+            evaluateInto(state, inst, inst.compiledVariableText[k], EvalContext{frame, x, y, z, time, kFirstVariableContext + k},
+                         memo, value))
             inst.variableValues[k] = value;
     }
 }
@@ -271,9 +284,9 @@ void evaluateChannels(ModuleState &state, ExprInstance &inst, int channelCount, 
         const int k = listed ? list.channels[n] : n;
         if (k >= channelCount || (!listed && inst.compiledChannelText[k].empty())) continue;  // a listed text is not empty
         double value = 0;
-        const EvalContext ctx{frame, x, y, z, time, k};
-        if (!evaluateInto(state, inst, inst.compiledChannelText[k], ctx, plainTextMemo(inst, listed, CompiledTextList::channelText(k)),
-                          value))
+        unsigned long long *memo = plainTextMemo(inst, listed, CompiledTextList::channelText(k));
+        if (!answerPlainText(state, inst, inst.compiledChannelText[k].c_str(), memo, x, y, z, time, value) &&
+            !evaluateInto(state, inst, inst.compiledChannelText[k], EvalContext{frame, x, y, z, time, k}, memo, value))
             continue;
         inst.channelValues[k] = isRotationChannel(k) && usesDegrees(inst) ? degreesToRadians(value) : value;
         inst.channelDone[k] = 1;
