@@ -83,7 +83,7 @@ void writeSlotResult(TextSpan out, std::string_view before, double value, std::s
     std::size_t length = 0;
     for (const std::string_view part : {before, number.view(), after}) {
         const std::size_t n = part.size() < capacity - length ? part.size() : capacity - length;
-        std::memcpy(text + length, part.data(), n);
+        copyBytes(text + length, part.data(), n);
         length += n;
     }
     text[length] = '\0';

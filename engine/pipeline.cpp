@@ -101,17 +101,20 @@ int evaluateSlotAt(ModuleState &state, ExprInstance &inst, const EvaluatorRow &r
     const std::size_t beforeSize = at;
     const std::size_t afterSize = current.size() - afterAt;
     if (beforeSize + afterSize > scratch.size()) return 0;
-    std::memcpy(scratch.data(), current.data(), beforeSize);
-    std::memcpy(scratch.data() + beforeSize, current.data() + afterAt, afterSize);
+    copyBytes(scratch.data(), current.data(), beforeSize);
+    copyBytes(scratch.data() + beforeSize, current.data() + afterAt, afterSize);
     const std::string_view before(scratch.data(), beforeSize);
     const std::string_view after(scratch.data() + beforeSize, afterSize);
     return row.evaluate(state, slot, inst, text, before, after, ctx);
 }
 
 bool placeholderPass(ModuleState &state, ExprInstance &inst, TextSpan text, const EvalContext &ctx) {
+    // An evaluator keeps the text before its placeholder, which holds no "%": the next search
+    // starts where the last placeholder stood.
+    std::size_t from = 0;
     for (std::size_t guard = 0; guard <= text.capacity(); ++guard) {
         const std::string_view current = text.view();
-        const std::size_t at = current.find('%');
+        const std::size_t at = current.find('%', from);
         if (at == std::string_view::npos) return true;
         const int index = placeholderIndex(current, at);
         // A placeholder typed by the user may name a slot that no call registered.
@@ -121,6 +124,7 @@ bool placeholderPass(ModuleState &state, ExprInstance &inst, TextSpan text, cons
         if (!row) return false;             // no family of this build registers this kind
         if (row->specialOnly) return true;  // the special step evaluates the rest
         if (!row->evaluate || !evaluateSlotAt(state, inst, *row, slot, text, current, at, 4, ctx)) return false;
+        from = at;
     }
     return false;
 }
@@ -128,6 +132,7 @@ bool placeholderPass(ModuleState &state, ExprInstance &inst, TextSpan text, cons
 struct TextScan {
     std::size_t length;  // as strnlen within the capacity
     bool substitutes;    // a "#" or a "%" stands before the end
+    bool tokens;         // a "#" does
 };
 
 std::uint64_t byteMatches(std::uint64_t word, std::uint64_t pattern) noexcept {
@@ -135,29 +140,33 @@ std::uint64_t byteMatches(std::uint64_t word, std::uint64_t pattern) noexcept {
     return (x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL;
 }
 
-// One pass over a text of a FixedText<capacity>: its end and whether evaluateText has
-// anything to replace in it. Eight bytes at a time: the lowest flagged byte of a word is the
-// first NUL, "#" or "%" in it (the flags can be wrong only above a true match).
+// One pass over a text of a FixedText<capacity>: its end and what evaluateText has to replace
+// in it. Eight bytes at a time: a byte's flag can be wrong only above a true match in its word,
+// so the lowest NUL flag is the end and a "#" or "%" flag below it stands for a true one.
 TextScan scanText(const char *text, std::size_t capacity) noexcept {
     constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    std::uint64_t hashes = 0, percents = 0;
     std::size_t i = 0;
     for (; i + 8 <= capacity; i += 8) {
         std::uint64_t word;
         std::memcpy(&word, text + i, 8);
         if constexpr (std::endian::native != std::endian::little) word = __builtin_bswap64(word);
-        const std::uint64_t flags = byteMatches(word, 0) | byteMatches(word, kOnes * '#') | byteMatches(word, kOnes * '%');
-        if (flags) {
-            i += static_cast<std::size_t>(std::countr_zero(flags)) / 8;
-            if (text[i] == '\0') return {i, false};
-            return {i + strnlen(text + i, capacity - i), true};
+        const std::uint64_t hash = byteMatches(word, kOnes * '#'), percent = byteMatches(word, kOnes * '%');
+        if (const std::uint64_t nul = byteMatches(word, 0)) {
+            const unsigned end = static_cast<unsigned>(std::countr_zero(nul)) / 8;
+            const std::uint64_t below = end ? ~std::uint64_t{0} >> (64 - 8 * end) : 0;
+            hashes |= hash & below;
+            percents |= percent & below;
+            return {i + end, (hashes | percents) != 0, hashes != 0};
         }
+        hashes |= hash;
+        percents |= percent;
     }
-    for (; i < capacity; ++i) {
-        const char c = text[i];
-        if (c == '\0') return {i, false};
-        if (c == '#' || c == '%') return {i + strnlen(text + i, capacity - i), true};
+    for (; i < capacity && text[i] != '\0'; ++i) {
+        hashes |= text[i] == '#';
+        percents |= text[i] == '%';
     }
-    return {capacity, false};
+    return {i, (hashes | percents) != 0, hashes != 0};
 }
 
 // evaluateText; `tokens` false when the caller knows the text holds no "#".
@@ -184,7 +193,7 @@ unsigned long long *plainTextMemo(ExprInstance &inst, bool listed, int text) noe
 template <std::size_t N>
 [[gnu::noinline]] bool evaluateInto(ModuleState &state, ExprInstance &inst, const HeldText<N> &compiled,
                                     const EvalContext &ctx, unsigned long long *memo, double &result) {
-    const TextScan scan = memo ? TextScan{0, false} : scanText(compiled.c_str(), N);
+    const TextScan scan = memo ? TextScan{0, false, false} : scanText(compiled.c_str(), N);
     if (!scan.substitutes) {
         if (state.evaluateDepth >= kMaxEvaluateDepth) {
             state.nested.guardAnswered();
@@ -198,9 +207,19 @@ template <std::size_t N>
     char work[N + 1];
     std::memcpy(work, compiled.c_str(), scan.length);
     work[scan.length] = '\0';
-    const bool tokens = std::memchr(work, '#', scan.length) != nullptr;
-    if (!evaluateTextSteps(state, inst, TextSpan(work, N), ctx, tokens)) return false;
+    if (!evaluateTextSteps(state, inst, TextSpan(work, N), ctx, scan.tokens)) return false;
     result = expressEvaluate(inst, work, ctx.x, ctx.y, ctx.z, ctx.time);
+    return true;
+}
+
+// evaluateInto's answer for a listed plain text when "ExpressEval 2" is bound, without the
+// call: the memo goes straight to the evaluator. False when evaluateInto must take the text.
+[[gnu::always_inline]] inline bool answerPlainText(const ModuleState &state, const ExprInstance &inst,
+                                                   const char *text, unsigned long long *memo, double x, double y,
+                                                   double z, double time, double &result) {
+    const ExpressEvalFuncs2 *eval2 = inst.host.expressEval2;
+    if (!memo || !eval2 || state.evaluateDepth >= kMaxEvaluateDepth) return false;
+    result = eval2->evaluateMemo(text, memo, x, y, z, time);
     return true;
 }
 
@@ -233,7 +252,7 @@ int evaluateTextCopy(ModuleState &state, ExprInstance &inst, const char *text, s
     // Numbers are longer than the placeholders they replace: the copy has the room of an
     // expression text.
     ExprWorkText work(std::string_view(text, scan.length));
-    if (!evaluateText(state, inst, work.span(), ctx)) return 0;
+    if (!evaluateTextSteps(state, inst, work.span(), ctx, scan.tokens)) return 0;
     value = expressEvaluate(inst, work.c_str(), ctx.x, ctx.y, ctx.z, ctx.time);
     return 1;
 }
@@ -255,8 +274,10 @@ void evaluateVariables(ModuleState &state, ExprInstance &inst, int frame, double
         const int k = listed ? list.variables[n] : n;
         if (!listed && inst.compiledVariableText[k].empty()) continue;  // a listed text is not empty
         double value = 0;
-        const EvalContext ctx{frame, x, y, z, time, kFirstVariableContext + k};
-        if (evaluateInto(state, inst, inst.compiledVariableText[k], ctx, plainTextMemo(inst, listed, CompiledTextList::variableText(k)), value))
+        unsigned long long *memo = plainTextMemo(inst, listed, CompiledTextList::variableText(k));
+        if (answerPlainText(state, inst, inst.compiledVariableText[k].c_str(), memo, x, y, z, time, value) ||
+            evaluateInto(state, inst, inst.compiledVariableText[k], EvalContext{frame, x, y, z, time, kFirstVariableContext + k},
+                         memo, value))
             inst.variableValues[k] = value;
     }
 }
@@ -271,9 +292,9 @@ void evaluateChannels(ModuleState &state, ExprInstance &inst, int channelCount, 
         const int k = listed ? list.channels[n] : n;
         if (k >= channelCount || (!listed && inst.compiledChannelText[k].empty())) continue;  // a listed text is not empty
         double value = 0;
-        const EvalContext ctx{frame, x, y, z, time, k};
-        if (!evaluateInto(state, inst, inst.compiledChannelText[k], ctx, plainTextMemo(inst, listed, CompiledTextList::channelText(k)),
-                          value))
+        unsigned long long *memo = plainTextMemo(inst, listed, CompiledTextList::channelText(k));
+        if (!answerPlainText(state, inst, inst.compiledChannelText[k].c_str(), memo, x, y, z, time, value) &&
+            !evaluateInto(state, inst, inst.compiledChannelText[k], EvalContext{frame, x, y, z, time, k}, memo, value))
             continue;
         inst.channelValues[k] = isRotationChannel(k) && usesDegrees(inst) ? degreesToRadians(value) : value;
         inst.channelDone[k] = 1;

@@ -11,6 +11,33 @@
 
 namespace vantrix {
 
+// memcpy for the few bytes of an expression's pieces, without a library call below 17 bytes:
+// every source byte is loaded before any is stored.
+inline void copyBytes(char *to, const char *from, std::size_t n) noexcept {
+    if (n >= 8) {
+        if (n > 16) {
+            std::memcpy(to, from, n);
+            return;
+        }
+        std::uint64_t a, b;
+        std::memcpy(&a, from, 8);
+        std::memcpy(&b, from + n - 8, 8);
+        std::memcpy(to, &a, 8);
+        std::memcpy(to + n - 8, &b, 8);
+    } else if (n >= 4) {
+        std::uint32_t a, b;
+        std::memcpy(&a, from, 4);
+        std::memcpy(&b, from + n - 4, 4);
+        std::memcpy(to, &a, 4);
+        std::memcpy(to + n - 4, &b, 4);
+    } else if (n > 0) {
+        const char a = from[0], b = from[n / 2], c = from[n - 1];
+        to[0] = a;
+        to[n / 2] = b;
+        to[n - 1] = c;
+    }
+}
+
 // A view of a buffer of capacity + 1 bytes holding a NUL-terminated text of at most
 // `capacity` characters. Operations that would grow the text past capacity cut it.
 class TextSpan {

@@ -478,12 +478,7 @@ double evaluate(std::string_view text, double x, double y, double z, double t) n
     return detail::evaluateText(read, x, y, z, t);
 }
 
-double evaluate(const char *text, std::uint64_t &memo, double x, double y, double z, double t) noexcept {
-    double value = 0.0;
-    std::string_view read;
-    if (detail::answerMemo(text, memo, x, y, z, t, value, read)) return value;
-    return detail::evaluateText(read, x, y, z, t);
-}
+// evaluate with a memo is defined beside the store it reads (program_cache.cpp).
 
 double evaluateUncached(std::string_view text, double x, double y, double z, double t) noexcept {
     return detail::evaluateText(detail::untilNul(text), x, y, z, t);

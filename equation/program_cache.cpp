@@ -3,6 +3,8 @@
 // new texts of its set. Fixed size, one store a thread.
 #include "equation/program_cache.h"
 
+#include "equation/evaluator.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -243,24 +245,28 @@ bool answerKept(std::string_view text, double x, double y, double z, double t, d
     return true;
 }
 
-bool answerMemo(const char *text, std::uint64_t &memo, double x, double y, double z, double t, double &value,
-                std::string_view &read) noexcept {
+}  // namespace equation::detail
+
+namespace equation {
+
+// Beside the store it reads, so a memo that names its entry answers without a further call. The
+// memo is written whenever an entry answers, set to 0 otherwise.
+double evaluate(const char *text, std::uint64_t &memo, double x, double y, double z, double t) noexcept {
+    using namespace detail;
     if (Store *store = memo ? threadStore() : nullptr) {
         const std::size_t number = memo & ((std::size_t{1} << kEntryBits) - 1);
         Entry &entry = store->entries[number / kWays][number % kWays];
-        if (entry.stamp == memo >> kEntryBits && entry.runnable) {
-            value = answerFrom(entry, x, y, z, t);
-            return true;
-        }
+        if (entry.stamp == memo >> kEntryBits && entry.runnable) [[likely]]
+            return answerFrom(entry, x, y, z, t);
     }
     memo = 0;
+    std::string_view read;
     Entry *entry = keptEntry(text ? std::string_view(text) : std::string_view(), read);
-    if (!entry) return false;
+    if (!entry) return evaluateText(read, x, y, z, t);
     Store *store = threadStore();
     const std::size_t number = static_cast<std::size_t>(entry - &store->entries[0][0]);
     memo = entry->stamp << kEntryBits | number;
-    value = answerFrom(*entry, x, y, z, t);
-    return true;
+    return answerFrom(*entry, x, y, z, t);
 }
 
-}  // namespace equation::detail
+}  // namespace equation

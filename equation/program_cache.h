@@ -21,10 +21,4 @@ inline constexpr std::size_t kMaxCachedText = 192;
 bool answerKept(std::string_view text, double x, double y, double z, double t, double &value,
                 std::string_view &read) noexcept;
 
-// The same for a NUL-terminated text with the caller's memo of it (0 at first, 0 again
-// whenever the text's bytes change): while the memo names the entry that keeps the text, the
-// text is not read at all. The memo is written whenever an entry answers, set to 0 otherwise.
-bool answerMemo(const char *text, std::uint64_t &memo, double x, double y, double z, double t, double &value,
-                std::string_view &read) noexcept;
-
 }  // namespace equation::detail

@@ -63,7 +63,7 @@ LWItemID drivenItem(ExprInstance &inst) {
 int worldToParentSpace(ModuleState &state, const ExprInstance &inst, LWItemID item, double time, double point[3]) {
     const LWItemInfo *items = inst.host.itemInfo;
     if (!item || !items || !items->parent) return 1;
-    std::array<LWItemID, 64> near{};
+    std::array<LWItemID, 64> near;  // only the first `depth` entries are read, each written first
     std::vector<LWItemID> far;  // only for hierarchies deeper than 64
     int depth = 0;
     for (LWItemID up = items->parent(item); up && depth < kMaxAncestorDepth; up = items->parent(up), ++depth) {
