@@ -102,6 +102,18 @@ ControlRef PanelHost::add(PanelRef panel, const ControlSetup &setup) {
     record.pointers.push_back(nullptr);
     record.source = setup.list;
 
+    // A list box and a popup of changing entries ask the control's source for their rows.
+    constexpr auto rowCount = [](void *data) -> int {
+        auto *r = static_cast<Records::Control *>(data);
+        return r && r->source.count ? r->source.count() : 0;
+    };
+    constexpr auto rowName = [](void *data, int row) -> char * {
+        auto *r = static_cast<Records::Control *>(data);
+        if (!r) return nullptr;
+        r->cellText = r->source.cell ? r->source.cell(row, 0) : std::string();
+        return r->cellText.data();
+    };
+
     LWPanControlDesc desc;
     std::memset(&desc, 0, sizeof desc);
     switch (setup.type) {
@@ -124,16 +136,8 @@ ControlRef PanelHost::add(PanelRef panel, const ControlSetup &setup) {
         desc.listbox.type = LWT_POPUP;
         desc.listbox.width = setup.width;
         desc.listbox.visItems = setup.visibleRows;
-        desc.listbox.countFn = [](void *data) {
-            auto *r = static_cast<Records::Control *>(data);
-            return r && r->source.count ? r->source.count() : 0;
-        };
-        desc.listbox.nameFn = [](void *data, int row) -> char * {
-            auto *r = static_cast<Records::Control *>(data);
-            if (!r) return nullptr;
-            r->cellText = r->source.cell ? r->source.cell(row, 0) : std::string();
-            return r->cellText.data();
-        };
+        desc.listbox.countFn = rowCount;
+        desc.listbox.nameFn = rowName;
         break;
     case ControlType::Button:
         if (setup.width > 0) {
@@ -147,16 +151,8 @@ ControlRef PanelHost::add(PanelRef panel, const ControlSetup &setup) {
         if (setup.list.count) {  // entries that change: the host asks for them when it shows them
             desc.popup.type = LWT_POPUP;
             desc.popup.width = setup.width;
-            desc.popup.countFn = [](void *data) {
-                auto *r = static_cast<Records::Control *>(data);
-                return r && r->source.count ? r->source.count() : 0;
-            };
-            desc.popup.nameFn = [](void *data, int row) -> char * {
-                auto *r = static_cast<Records::Control *>(data);
-                if (!r) return nullptr;
-                r->cellText = r->source.cell ? r->source.cell(row, 0) : std::string();
-                return r->cellText.data();
-            };
+            desc.popup.countFn = rowCount;
+            desc.popup.nameFn = rowName;
             break;
         }
         desc.choice.type = LWT_CHOICE;
